@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vitrine::acl {
+
+class ResolvedAccessTable;
+
+// Where the calling page comes from. `local`: served by the framework from
+// the embedded assets. Otherwise `url` is the web view's own current URL
+// (never a URL the page claims about itself).
+struct ExecutionContext {
+    bool local = false;
+    std::string_view url;
+};
+
+// Everything the access decision looks at for one invoke.
+struct CallSite {
+    std::string_view command;
+    std::string_view window_label;
+    std::string_view webview_label;
+    ExecutionContext context;
+};
+
+// nullopt when the call is allowed; otherwise the refusal text
+// "Command <command> not allowed by ACL".
+std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call);
+
+}  // namespace vitrine::acl
