@@ -32,7 +32,7 @@ struct Output {
 // nor detached detaches it, so a child never stays a zombie. Not for use by
 // two threads at once.
 class Child {
-public:
+  public:
     Child(Child&& other) noexcept;
     Child& operator=(Child&& other) noexcept;
     Child(const Child&) = delete;
@@ -50,7 +50,7 @@ public:
     // reaped in the background when it ends.
     void detach();
 
-private:
+  private:
     friend support::Expected<Child> spawn(const Spec&);
     Child(int pid, int out_fd, int err_fd);
     void close_pipes();

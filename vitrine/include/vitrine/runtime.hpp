@@ -17,7 +17,7 @@ namespace vitrine {
 // thread. Work submitted after destruction has begun is discarded at once.
 // A task that throws is reported on standard error; its thread goes on.
 class Runtime {
-public:
+  public:
     // workers = 0 means the hardware concurrency, at least 2. Blocking-pool
     // threads idle for `blocking_idle` retire; the pool never has more than
     // `max_blocking` threads (at least 1) and queues jobs beyond that.
@@ -48,7 +48,7 @@ public:
     // Blocking-pool threads alive now (busy or idle).
     unsigned blocking_thread_count() const;
 
-private:
+  private:
     class Pools;
     std::unique_ptr<Pools> pools_;
 };
