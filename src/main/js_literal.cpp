@@ -1,0 +1,126 @@
+#include "main/js_literal.hpp"
+
+#include <unicode/uchar.h>
+
+#include <cstdio>
+
+#include "main/utf8.hpp"
+
+namespace orvan {
+namespace {
+
+bool is_printable(char32_t cp) {
+    if (cp == U' ') {
+        return true;
+    }
+    switch (u_charType(static_cast<UChar32>(cp))) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR:
+        case U_SPACE_SEPARATOR:
+        case U_PRIVATE_USE_CHAR:
+        case U_SURROGATE:
+        case U_UNASSIGNED:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void append_braced_escape(std::string& out, char32_t cp) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(cp));
+    out += buffer;
+}
+
+void append_utf16_escape(std::string& out, unsigned unit) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+    out += buffer;
+}
+
+bool is_plain_in_html_script(char32_t cp) {
+    if (cp < 0x20 || cp > 0x7E) {
+        return false;
+    }
+    switch (cp) {
+        case U'"':
+        case U'\'':
+        case U'\\':
+        case U'`':
+        case U'<':
+        case U'>':
+        case U'&':
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+std::string js_string_literal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    const std::u32string code_points = decode_utf8_lossy(text);
+    for (std::size_t i = 0; i < code_points.size(); ++i) {
+        const char32_t cp = code_points[i];
+        switch (cp) {
+            case U'\\':
+                out += "\\\\";
+                break;
+            case U'"':
+                out += "\\\"";
+                break;
+            case U'\0':
+                // "\0" before a digit would read as a legacy octal escape.
+                if (i + 1 < code_points.size() && code_points[i + 1] >= U'0' &&
+                    code_points[i + 1] <= U'9') {
+                    append_braced_escape(out, cp);
+                } else {
+                    out += "\\0";
+                }
+                break;
+            case U'\t':
+                out += "\\t";
+                break;
+            case U'\n':
+                out += "\\n";
+                break;
+            case U'\r':
+                out += "\\r";
+                break;
+            default:
+                if (is_printable(cp)) {
+                    append_utf8(out, cp);
+                } else {
+                    append_braced_escape(out, cp);
+                }
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string js_literal_for_html_script(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    for (const char32_t cp : decode_utf8_lossy(text)) {
+        if (is_plain_in_html_script(cp)) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x10000) {
+            append_utf16_escape(out, static_cast<unsigned>(cp));
+        } else {
+            const char32_t offset = cp - 0x10000;
+            append_utf16_escape(out, 0xD800 + static_cast<unsigned>(offset >> 10));
+            append_utf16_escape(out, 0xDC00 + static_cast<unsigned>(offset & 0x3FF));
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace orvan
