@@ -1,0 +1,215 @@
+// Domain to ASCII: ASCII domains without Punycode labels are only lower-cased
+// (UTS #46 maps nothing else in ASCII with these options); everything else goes
+// through ICU's UTS #46 processing.
+#include <unicode/uidna.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host.hpp"
+
+namespace support::url_detail {
+namespace {
+
+bool is_forbidden_domain_byte(unsigned char c) {
+    switch (c) {
+        case ' ':
+        case '#':
+        case '%':
+        case '/':
+        case ':':
+        case '<':
+        case '>':
+        case '?':
+        case '@':
+        case '[':
+        case '\\':
+        case ']':
+        case '^':
+        case '|':
+        case 0x7f:
+            return true;
+        default:
+            return c < 0x20;
+    }
+}
+
+bool starts_with_ace_prefix(std::string_view label) {
+    return label.size() >= 4 && (label[0] == 'x' || label[0] == 'X') &&
+           (label[1] == 'n' || label[1] == 'N') && label[2] == '-' && label[3] == '-';
+}
+
+template <class Visit>
+bool every_label(std::string_view domain, Visit visit) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = domain.find('.', start);
+        if (!visit(domain.substr(start, dot - start))) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        start = dot + 1;
+    }
+}
+
+// Decodes the Punycode after "xn--" into code points; nullopt when invalid.
+std::optional<std::vector<std::uint32_t>> decode_punycode(std::string_view input) {
+    constexpr std::uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700;
+    std::vector<std::uint32_t> output;
+    const std::size_t delimiter = input.rfind('-');
+    std::size_t in = 0;
+    if (delimiter != std::string_view::npos) {
+        for (std::size_t i = 0; i < delimiter; ++i) {
+            output.push_back(static_cast<unsigned char>(input[i]));
+        }
+        in = delimiter + 1;
+    }
+    std::uint64_t n = 128, i = 0, bias = 72;
+    bool first = true;
+    while (in < input.size()) {
+        const std::uint64_t old_i = i;
+        std::uint64_t w = 1;
+        for (std::uint64_t k = kBase;; k += kBase) {
+            if (in >= input.size()) {
+                return std::nullopt;
+            }
+            const char c = input[in++];
+            std::uint64_t digit;
+            if (c >= '0' && c <= '9') {
+                digit = static_cast<std::uint64_t>(c - '0') + 26;
+            } else if (c >= 'a' && c <= 'z') {
+                digit = static_cast<std::uint64_t>(c - 'a');
+            } else if (c >= 'A' && c <= 'Z') {
+                digit = static_cast<std::uint64_t>(c - 'A');
+            } else {
+                return std::nullopt;
+            }
+            i += digit * w;
+            if (i > 0x10ffff * 64ull) {
+                return std::nullopt;
+            }
+            const std::uint64_t t = k <= bias ? kTMin : (k >= bias + kTMax ? kTMax : k - bias);
+            if (digit < t) {
+                break;
+            }
+            w *= kBase - t;
+        }
+        const std::uint64_t length = output.size() + 1;
+        std::uint64_t delta = first ? (i - old_i) / kDamp : (i - old_i) / 2;
+        first = false;
+        delta += delta / length;
+        std::uint64_t k = 0;
+        while (delta > ((kBase - kTMin) * kTMax) / 2) {
+            delta /= kBase - kTMin;
+            k += kBase;
+        }
+        bias = k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+        n += i / length;
+        i %= length;
+        if (n > 0x10ffff) {
+            return std::nullopt;
+        }
+        output.insert(output.begin() + static_cast<std::ptrdiff_t>(i),
+                      static_cast<std::uint32_t>(n));
+        ++i;
+    }
+    return output;
+}
+
+// The checks on "xn--" labels that UTS #46 adds beyond decoding: the decoded
+// label is not empty, not plain ASCII, and not itself an "xn--" label.
+bool ace_label_is_acceptable(std::string_view label) {
+    if (!starts_with_ace_prefix(label)) {
+        return true;
+    }
+    const auto decoded = decode_punycode(label.substr(4));
+    if (!decoded || decoded->empty()) {
+        return false;
+    }
+    bool all_ascii = true;
+    for (std::uint32_t c : *decoded) {
+        all_ascii = all_ascii && c < 0x80;
+    }
+    const bool ace_again = decoded->size() >= 4 && ((*decoded)[0] | 0x20) == 'x' &&
+                           ((*decoded)[1] | 0x20) == 'n' && (*decoded)[2] == '-' &&
+                           (*decoded)[3] == '-';
+    return !all_ascii && !ace_again;
+}
+
+const UIDNA* uts46() {
+    static const UIDNA* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const UIDNA* idna =
+            uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                            &status);
+        return U_SUCCESS(status) ? idna : nullptr;
+    }();
+    return instance;
+}
+
+// Errors that the chosen options switch off: hyphen placement is not checked
+// (CheckHyphens false) and DNS lengths are not verified (VerifyDnsLength false).
+constexpr std::uint32_t kIgnoredErrors =
+    UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
+    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+
+std::optional<std::string> uts46_to_ascii(std::string_view domain) {
+    const UIDNA* idna = uts46();
+    if (idna == nullptr || domain.size() > 0x7fffffff) {
+        return std::nullopt;
+    }
+    std::string out(domain.size() * 2 + 64, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+        const int32_t length =
+            uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
+                                   out.data(), static_cast<int32_t>(out.size()), &info, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<std::size_t>(length) + 1, '\0');
+            continue;
+        }
+        if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
+            return std::nullopt;
+        }
+        out.resize(static_cast<std::size_t>(length));
+        return out;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> domain_to_ascii(std::string_view domain) {
+    bool ascii = true;
+    for (char c : domain) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    std::optional<std::string> result;
+    if (ascii &&
+        every_label(domain, [](std::string_view l) { return !starts_with_ace_prefix(l); })) {
+        result.emplace(domain);
+        for (char& c : *result) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c + ('a' - 'A'));
+            }
+        }
+    } else {
+        result = uts46_to_ascii(domain);
+        if (!result || result->empty() || !every_label(*result, ace_label_is_acceptable)) {
+            return std::nullopt;
+        }
+    }
+    for (char c : *result) {
+        if (is_forbidden_domain_byte(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+}  // namespace support::url_detail
