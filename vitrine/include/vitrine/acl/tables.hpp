@@ -1,14 +1,16 @@
 #pragma once
 
-// Placeholder until the access-control types land: the manifest map and the
-// resolved access table that the access decision consults.
 #include <memory>
+
+#include "vitrine/acl/manifest.hpp"
+#include "vitrine/acl/resolved_table.hpp"
 
 namespace vitrine::acl {
 
-class ResolvedAccessTable;
-
+// The access-control data of an application: its manifests and the resolved
+// table that the command bridge consults for every invoke.
 struct Tables {
+    ManifestMap manifests;
     std::shared_ptr<const ResolvedAccessTable> resolved;
 };
 
