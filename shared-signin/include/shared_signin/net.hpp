@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "support/expected.hpp"
+
+namespace orvan::signin {
+
+enum class NetFailure : std::uint8_t { Refused = 0, Unavailable = 1, BadReply = 2 };
+
+inline constexpr char kSigninUserAgent[] = "OrvanDesktop-Signin/0.1.0";
+inline constexpr std::chrono::seconds kConnectTimeout{4};
+inline constexpr std::chrono::seconds kReplyHeadTimeout{8};
+inline constexpr std::chrono::seconds kReplyBodyTimeout{8};
+
+// What came back from the service, as far as the sign-in needs it.
+struct HttpReply {
+    long status = 0;
+    bool body_complete = false;  // the whole body arrived within its time
+    std::string body;
+};
+
+// One request to send: path on the service origin, JSON body, and an optional
+// bearer token (never logged, never echoed in errors).
+struct HttpRequest {
+    std::string path;
+    std::string json_body;
+    std::string bearer;
+    bool read_body = true;  // false: the reply is dropped unread
+};
+
+// A blocking HTTPS client: verification always on, the system's trust store
+// (a test build adds its own CA), no cookies kept, redirects not followed.
+// One per sign-in operation; not shared between threads.
+class SigninHttpClient {
+  public:
+    SigninHttpClient();
+    ~SigninHttpClient();
+    SigninHttpClient(SigninHttpClient&&) noexcept;
+    SigninHttpClient& operator=(SigninHttpClient&&) noexcept;
+
+    // The reply, or Unavailable when nothing usable came back (connection,
+    // TLS, time-out, a request that cannot be built).
+    support::Expected<HttpReply, NetFailure> post(const HttpRequest& request);
+
+  private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+};
+
+SigninHttpClient signin_http_client();
+
+// 401/403 Refused; other non-2xx Unavailable; 2xx whose body is one JSON value
+// (white space may follow) gives it, otherwise BadReply.
+support::Expected<nlohmann::json, NetFailure> read_json_reply(const HttpReply& reply);
+
+struct RefreshedSession {
+    std::string access_token;
+    std::string refresh_token;
+};
+
+struct ClientSession {
+    std::string user_id;
+    std::string token;
+    std::string refresh_token;
+};
+
+support::Expected<RefreshedSession, NetFailure> refresh_session(SigninHttpClient& client,
+                                                                std::string_view refresh_token);
+support::Expected<std::string, NetFailure> request_ticket(SigninHttpClient& client,
+                                                          std::string_view access_token);
+support::Expected<ClientSession, NetFailure> exchange_client_session(SigninHttpClient& client,
+                                                                     std::string_view ticket);
+// Revokes the session everywhere; every outcome is dropped.
+void post_logout(SigninHttpClient& client, std::string_view refresh_token);
+
+// Field pickers of the replies, apart from the transport.
+support::Expected<RefreshedSession, NetFailure> pick_refreshed_session(const nlohmann::json& v);
+support::Expected<std::string, NetFailure> pick_ticket(const nlohmann::json& v);
+support::Expected<ClientSession, NetFailure> pick_client_session(const nlohmann::json& v);
+
+}  // namespace orvan::signin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/expected.hpp"
+
+namespace orvan::signin {
+
+// Names the credential of the shared record in the user's secret store.
+struct VaultKey {
+    std::string service;
+    std::string account;
+};
+
+// service "ir.orvan.desktop.signin", account "shared".
+VaultKey vault_key();
+
+// The longest text (in UTF-16 code units) any shell of the family can store.
+inline constexpr std::size_t kVaultMaxUnits = 1280;
+
+// Replaces the stored text as a whole; an error text on failure (the previous
+// entry then stays).
+support::Expected<void> vault_store(const VaultKey& key, std::string_view text);
+// Removes the entry; success also when there was none.
+support::Expected<void> vault_delete(const VaultKey& key);
+// The stored text, nullopt when no entry exists, or an error text (store not
+// reachable, locked, or a secret that is not UTF-8 text).
+support::Expected<std::optional<std::string>> vault_read(const VaultKey& key);
+
+}  // namespace orvan::signin
