@@ -112,8 +112,10 @@ bool BlockingPool::submit(Task job) {
         state_->queue.push_back(std::move(job));
         start_thread_if_needed(state_);
         retired.swap(state_->retired);
+        // Under the lock: once it is released the job may run and destroy
+        // this pool, so nothing of the pool may be touched after it.
+        state_->wake.notify_one();
     }
-    state_->wake.notify_one();
     for (auto& thread : retired) {
         join_or_leave(thread);
     }

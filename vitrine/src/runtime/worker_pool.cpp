@@ -57,8 +57,10 @@ bool WorkerPool::submit(Task task) {
             return false;
         }
         state_->queue.push_back(std::move(task));
+        // Under the lock: once it is released the task may run and destroy
+        // this pool, so nothing of the pool may be touched after it.
+        state_->wake.notify_one();
     }
-    state_->wake.notify_one();
     return true;
 }
 
