@@ -33,6 +33,17 @@ LeadByte classify(unsigned char lead) {
 }  // namespace
 
 std::u32string decode_utf8_lossy(std::string_view bytes) {
+    bool replaced = false;
+    return decode_utf8(bytes, replaced);
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    bool replaced = false;
+    decode_utf8(bytes, replaced);
+    return !replaced;
+}
+
+std::u32string decode_utf8(std::string_view bytes, bool& replaced) {
     std::u32string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -47,6 +58,7 @@ std::u32string decode_utf8_lossy(std::string_view bytes) {
         ++i;
         if (kind.continuation_count < 0) {
             out.push_back(kReplacementCharacter);
+            replaced = true;
             continue;
         }
         char32_t code_point = kind.initial_bits;
@@ -67,6 +79,7 @@ std::u32string decode_utf8_lossy(std::string_view bytes) {
             ++i;
         }
         out.push_back(complete ? code_point : kReplacementCharacter);
+        replaced = replaced || !complete;
     }
     return out;
 }

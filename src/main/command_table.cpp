@@ -1,0 +1,31 @@
+#include "main/command_table.hpp"
+
+#include <array>
+
+#include "main/readiness_commands.hpp"
+
+namespace orvan {
+namespace {
+
+constexpr std::array kCommands{
+    CommandEntry{"orvan_app_ready", RunsOn::EventLoop, app_ready_command},
+    CommandEntry{"orvan_gate_open", RunsOn::EventLoop, gate_command},
+    CommandEntry{"orvan_gate_show", RunsOn::EventLoop, gate_command},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> command_table() {
+    return kCommands;
+}
+
+const CommandEntry* find_command(std::string_view name) {
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace orvan

@@ -1,0 +1,5 @@
+#include "main/entry.hpp"
+
+int main(int argc, char** argv) {
+    orvan::main_entry(argc, argv);
+}
