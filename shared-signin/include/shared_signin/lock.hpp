@@ -26,7 +26,7 @@ struct LockError {
 class DeviceLock {
   public:
     DeviceLock(PrivateDir dir, std::filesystem::path path);
-    DeviceLock(DeviceLock&& other) noexcept = default;
+    DeviceLock(DeviceLock&& other) noexcept;
     DeviceLock& operator=(DeviceLock&& other) noexcept;
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;

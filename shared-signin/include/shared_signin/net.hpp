@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,8 +33,8 @@ struct HttpReply {
 struct HttpRequest {
     std::string path;
     std::string json_body;
-    std::string bearer;
-    bool read_body = true;  // false: the reply is dropped unread
+    std::optional<std::string> bearer;  // sent as "Authorization: Bearer …"
+    bool read_body = true;              // false: the reply is dropped unread
 };
 
 // A blocking HTTPS client: verification always on, the system's trust store

@@ -1,0 +1,121 @@
+#include "shared_signin/marker.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "shared_signin/directory.hpp"
+#include "shared_signin/record.hpp"
+#include "shared_signin/text.hpp"
+
+namespace orvan::signin {
+namespace {
+
+constexpr std::size_t kMarkerReadLimit = 4096;  // a marker is a number and a line feed
+
+std::optional<std::string> read_marker_text(int dir_fd) {
+    const int fd = ::openat(dir_fd, kSignedOutAtName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 || text.size() > kMarkerReadLimit) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::int64_t read_marker_at(int dir_fd);
+
+}  // namespace
+
+std::optional<std::int64_t> parse_signed_out_at(std::string_view text) {
+    std::string_view number = trim_unicode_space(text);
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+        if (!number.empty() && number.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    if (number.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::int64_t read_signed_out_at(const std::filesystem::path& dir) {
+    const auto opened = open_private_dir(dir, false);
+    if (!opened) {
+        return 0;
+    }
+    return read_marker_at(opened->fd());
+}
+
+namespace {
+
+std::int64_t read_marker_at(int dir_fd) {
+    const auto text = read_marker_text(dir_fd);
+    if (!text || !is_valid_utf8(*text)) {
+        return 0;
+    }
+    return parse_signed_out_at(*text).value_or(0);
+}
+
+}  // namespace
+
+void write_signed_out_at(const std::filesystem::path& dir) {
+    const auto opened = open_private_dir(dir, true);
+    if (!opened) {
+        return;
+    }
+    const auto stored = static_cast<std::uint64_t>(read_marker_at(opened->fd()));
+    // Wraps at the largest value on purpose: the clock then wins.
+    const auto next = static_cast<std::int64_t>(stored + 1);
+    const std::int64_t value = std::max(now_millis(), next);
+    const int fd = ::openat(opened->fd(), kSignedOutAtName,
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    write_all(fd, std::to_string(value) + "\n");
+    ::close(fd);
+}
+
+}  // namespace orvan::signin
