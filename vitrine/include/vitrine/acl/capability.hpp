@@ -13,19 +13,19 @@ namespace vitrine::acl {
 // Which callers a grant reaches: windows and web views by label pattern,
 // local pages, and remote pages by URL pattern (texts, compiled on use).
 struct CallerPatterns {
-    std::vector<std::string> windows;
-    std::vector<std::string> webviews;
+    std::vector<std::string> windows{};
+    std::vector<std::string> webviews{};
     bool local = false;
-    std::vector<std::string> remote_urls;
+    std::vector<std::string> remote_urls{};
 };
 
 // A capability: callers and the permission references granted to them
 // ("core:default", "allow-orvan-window-ctl"; a bare reference names a
 // permission or set of the application's manifest).
 struct Capability {
-    std::string identifier;
-    CallerPatterns callers;
-    std::vector<std::string> permissions;
+    std::string identifier{};
+    CallerPatterns callers{};
+    std::vector<std::string> permissions{};
 };
 
 // The entries one grant produces: one local entry first when local pages are
