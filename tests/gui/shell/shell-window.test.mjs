@@ -1,0 +1,118 @@
+// The real shell under Xvfb against the tests' local HTTPS service.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import {
+  ORIGIN, START_URL, Service, startShell, stopShell, fakeRegFolder, removeFolder,
+  windowProperties, reportPage, sleep,
+} from "./harness.mjs";
+
+const ENGLISH_TITLE = "Industrial Supervisory Control";
+
+async function withShell(route, args, env, body) {
+  const service = new Service(route);
+  await service.listen();
+  const shell = startShell(args, env);
+  try {
+    await body(service, shell);
+  } catch (e) {
+    e.message += `\nshell output:\n${shell.output}`;
+    throw e;
+  } finally {
+    await stopShell(shell);
+    await service.close();
+  }
+}
+
+test("the main window opens the start address with its globals set before the page's scripts",
+  { timeout: 90000 }, async () => {
+    const reg = fakeRegFolder("1065");
+    try {
+      await withShell(undefined, [], { PATH: `${reg}:${process.env.PATH}` }, async (service) => {
+        const early = await service.waitForReport((r) => r.kind === "early");
+        assert.equal(early.href, START_URL);
+        assert.equal(early.panelUrlType, "string");
+        assert.equal(early.panelUrl, START_URL);
+        assert.equal(early.bootLangType, "string");
+        assert.equal(early.bootLang, "fa");
+        assert.equal(early.desktop, true);
+        assert.equal(early.guard, "function");
+
+        const ready = await service.waitForReport((r) => r.kind === "ready");
+        assert.deepEqual({ ok: ready.ok, value: ready.value }, { ok: true, value: null });
+        const spaced = await service.waitForReport((r) => r.kind === "spaced");
+        assert.equal(spaced.ok, false);
+        assert.match(spaced.error, /not found|not allowed/);
+
+        const props = await windowProperties(ENGLISH_TITLE);
+        assert.match(props, /_NET_WM_STATE_MAXIMIZED_VERT/);
+        assert.match(props, /_NET_WM_STATE_MAXIMIZED_HORZ/);
+        assert.match(props, /minimum size: 480 by 360/);
+      });
+    } finally {
+      removeFolder(reg);
+    }
+  });
+
+test("without reg the boot language is empty, and a same-host first argument is opened as typed",
+  { timeout: 90000 }, async () => {
+    const typed = `${ORIGIN}/app/scada/x?a=1&b=%20#frag`;
+    await withShell(undefined, [typed, "https://ignored.example/"],
+      { PATH: "/usr/bin:/bin" }, async (service) => {
+        const early = await service.waitForReport((r) => r.kind === "early");
+        assert.equal(early.href, typed);
+        assert.equal(early.panelUrl, typed);
+        assert.equal(early.bootLang, "");
+      });
+  });
+
+test("a page at the origin's root is sent back to the start address", { timeout: 90000 }, async () => {
+  let startVisits = 0;
+  const route = (req) => {
+    if (req.url.startsWith("/app/scada")) {
+      startVisits += 1;
+      if (startVisits === 1) {
+        return { status: 200, body: `<!doctype html><script>location.href = "/";</script>` };
+      }
+      return undefined;
+    }
+    if (req.url === "/") {
+      return { status: 200, body: reportPage("launcher") };
+    }
+    return { status: 404, body: "" };
+  };
+  await withShell(route, [], {}, async (service) => {
+    await service.waitForRequest((r) => r.url === "/");
+    const back = await service.waitForReport((r) => r.kind === "early" && r.href === START_URL);
+    assert.equal(back.panelUrl, START_URL);
+    const urls = service.requests.map((r) => r.url).filter((u) => u !== "/favicon.ico");
+    assert.deepEqual(urls.slice(0, 3), ["/app/scada?standalone=1&sv=1.0.0.8", "/",
+                                        "/app/scada?standalone=1&sv=1.0.0.8"]);
+  });
+});
+
+test("a refused connection shows the offline page, whose retry reaches the start address",
+  { timeout: 120000 }, async () => {
+    const shell = startShell([], {});
+    const started = Date.now();
+    const service = new Service();
+    try {
+      // Nothing listens yet: the first load is refused.
+      await sleep(3000);
+      assert.equal(shell.exitCode, null, shell.output);
+      await service.listen();
+      const early = await service.waitForReport((r) => r.kind === "early", 30000);
+      const elapsed = early.at - started;
+      // Reached by the offline page's timer, not by the first load.
+      assert.ok(elapsed >= 9000, `start address reached after ${elapsed} ms`);
+      assert.equal(early.href, START_URL);
+      assert.equal(early.panelUrl, START_URL);
+      const ready = await service.waitForReport((r) => r.kind === "ready");
+      assert.equal(ready.ok, true);
+    } catch (e) {
+      e.message += `\nshell output:\n${shell.output}`;
+      throw e;
+    } finally {
+      await stopShell(shell);
+      await service.close();
+    }
+  });
