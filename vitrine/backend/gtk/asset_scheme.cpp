@@ -1,0 +1,100 @@
+#include "asset_scheme.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "bridge/origin.hpp"
+#include "support/build_settings.hpp"
+
+namespace vitrine::detail {
+namespace {
+
+struct SchemeData {
+    std::shared_ptr<const AssetStore> assets;
+};
+
+const char* mime_type_of(std::string_view path) {
+    auto ends_with = [&](std::string_view suffix) { return path.ends_with(suffix); };
+    if (ends_with(".html") || ends_with(".htm")) {
+        return "text/html";
+    }
+    if (ends_with(".js") || ends_with(".mjs")) {
+        return "text/javascript";
+    }
+    if (ends_with(".css")) {
+        return "text/css";
+    }
+    if (ends_with(".json")) {
+        return "application/json";
+    }
+    if (ends_with(".svg")) {
+        return "image/svg+xml";
+    }
+    if (ends_with(".png")) {
+        return "image/png";
+    }
+    if (ends_with(".ico")) {
+        return "image/x-icon";
+    }
+    if (ends_with(".wasm")) {
+        return "application/wasm";
+    }
+    return "application/octet-stream";
+}
+
+void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
+    auto* scheme = static_cast<SchemeData*>(data);
+    std::string path = webkit_uri_scheme_request_get_path(request);
+    if (path.empty() || path == "/") {
+        path = "/index.html";
+    }
+    std::optional<std::string> body;
+    if (scheme->assets) {
+        body = scheme->assets->read(path);
+    }
+    if (!body) {
+        GError* error =
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset %s not found", path.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    auto size = static_cast<gssize>(body->size());
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(g_memdup2(body->data(), body->size()), size, g_free);
+    webkit_uri_scheme_request_finish(request, stream, size, mime_type_of(path));
+    g_object_unref(stream);
+}
+
+void free_scheme_data(gpointer data) {
+    delete static_cast<SchemeData*>(data);
+}
+
+}  // namespace
+
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const AssetStore> assets) {
+    std::string scheme(kAssetScheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_asset,
+                                           new SchemeData{std::move(assets)}, free_scheme_data);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+void trust_test_certificate(WebKitWebContext* context) {
+    std::string_view dir = support::build_settings::test_tls_dir();
+    if (dir.empty()) {
+        return;
+    }
+    std::string file = std::string(dir) + "/server.pem";
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(file.c_str(), &error);
+    if (!certificate) {
+        g_error_free(error);
+        return;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
+    g_object_unref(certificate);
+}
+
+}  // namespace vitrine::detail

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "vitrine/context.hpp"
+
+namespace vitrine::detail {
+
+// Serves the embedded assets under the framework's own scheme on `context`.
+// The store must outlive the context.
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const AssetStore> assets);
+
+// In test builds, trusts the local test server's certificate for its host.
+// Nothing is relaxed in the shipped build (its test TLS folder is empty).
+void trust_test_certificate(WebKitWebContext* context);
+
+}  // namespace vitrine::detail

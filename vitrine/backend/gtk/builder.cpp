@@ -1,0 +1,42 @@
+#include <gtk/gtk.h>
+
+#include "bridge/invoke_key.hpp"
+#include "core/app_core.hpp"
+#include "gtk_backend.hpp"
+#include "plugins/table_plugin.hpp"
+#include "vitrine/app.hpp"
+
+namespace vitrine {
+
+Builder& Builder::context(Context context) {
+    context_ = std::move(context);
+    return *this;
+}
+
+Builder& Builder::invoke_handler(CommandHandler handler) {
+    handler_ = std::move(handler);
+    return *this;
+}
+
+Builder& Builder::setup(SetupHook hook) {
+    setup_ = std::move(hook);
+    return *this;
+}
+
+support::Expected<App> Builder::build() {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return support::unexpected(std::string("cannot open a display for the windows"));
+    }
+    auto backend = std::make_unique<detail::GtkBackend>(context_.assets);
+    detail::GtkBackend* gtk = backend.get();
+    auto core = std::make_shared<detail::AppCore>(std::move(context_), std::move(handler_),
+                                                  std::move(setup_), std::move(backend),
+                                                  detail::make_invoke_key());
+    gtk->attach(core.get());
+    for (auto& plugin : detail::core_plugins(*core)) {
+        core->register_plugin(std::move(plugin));
+    }
+    return App(core);
+}
+
+}  // namespace vitrine

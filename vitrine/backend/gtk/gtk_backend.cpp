@@ -1,0 +1,86 @@
+#include "gtk_backend.hpp"
+
+#include <gtk/gtk.h>
+
+#include "asset_scheme.hpp"
+#include "core/app_core.hpp"
+#include "gtk_window.hpp"
+
+namespace vitrine::detail {
+
+GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets)
+    : assets_(std::move(assets)), loop_thread_(std::this_thread::get_id()) {
+    web_context_ = webkit_web_context_new();
+    register_asset_scheme(web_context_, assets_);
+    trust_test_certificate(web_context_);
+}
+
+GtkBackend::~GtkBackend() {
+    if (main_loop_) {
+        g_main_loop_unref(main_loop_);
+    }
+    g_object_unref(web_context_);
+}
+
+void GtkBackend::wake() {
+    if (wake_pending_.exchange(true)) {
+        return;
+    }
+    g_idle_add_full(G_PRIORITY_DEFAULT, drain_source, this, nullptr);
+}
+
+gboolean GtkBackend::drain_source(gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    self->wake_pending_ = false;
+    if (self->core_) {
+        self->core_->drain_posted();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+gboolean GtkBackend::ready_source(gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    if (self->on_ready_) {
+        auto ready = std::move(self->on_ready_);
+        ready();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+bool GtkBackend::on_loop_thread() const {
+    return std::this_thread::get_id() == loop_thread_;
+}
+
+int GtkBackend::run(std::function<void()> on_ready) {
+    on_ready_ = std::move(on_ready);
+    if (!main_loop_) {
+        main_loop_ = g_main_loop_new(nullptr, FALSE);
+    }
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, ready_source, this, nullptr);
+    if (!quit_requested_) {
+        g_main_loop_run(main_loop_);
+    }
+    // Run what was posted before the end, so nobody waits for it in vain.
+    if (core_) {
+        core_->drain_posted();
+    }
+    return exit_code_;
+}
+
+void GtkBackend::quit(int code) {
+    exit_code_ = code;
+    quit_requested_ = true;
+    if (main_loop_) {
+        g_main_loop_quit(main_loop_);
+    }
+}
+
+support::Expected<std::shared_ptr<WindowBackend>> GtkBackend::create_window(
+    const WindowOptions& options, const std::vector<std::string>& page_scripts) {
+    auto window = std::make_shared<GtkWindowBackend>(core_->weak_from_this(), web_context_, options,
+                                                     page_scripts);
+    window->install(options);
+    return std::shared_ptr<WindowBackend>(window);
+}
+
+}  // namespace vitrine::detail

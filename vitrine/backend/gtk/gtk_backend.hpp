@@ -1,0 +1,46 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "core/backend.hpp"
+
+namespace vitrine::detail {
+
+class AppCore;
+
+// The GTK main loop and the WebKit web context shared by every window.
+class GtkBackend : public Backend {
+  public:
+    explicit GtkBackend(std::shared_ptr<const AssetStore> assets);
+    ~GtkBackend() override;
+
+    // Must be called once, before run(), with the core that owns this backend.
+    void attach(AppCore* core) { core_ = core; }
+
+    void wake() override;
+    bool on_loop_thread() const override;
+    int run(std::function<void()> on_ready) override;
+    void quit(int code) override;
+    support::Expected<std::shared_ptr<WindowBackend>> create_window(
+        const WindowOptions& options, const std::vector<std::string>& page_scripts) override;
+
+  private:
+    static gboolean drain_source(gpointer self);
+    static gboolean ready_source(gpointer self);
+
+    AppCore* core_ = nullptr;
+    std::shared_ptr<const AssetStore> assets_;
+    WebKitWebContext* web_context_ = nullptr;
+    GMainLoop* main_loop_ = nullptr;
+    std::thread::id loop_thread_;
+    std::atomic<bool> wake_pending_{false};
+    std::function<void()> on_ready_;
+    int exit_code_ = 0;
+    bool quit_requested_ = false;
+};
+
+}  // namespace vitrine::detail

@@ -1,0 +1,461 @@
+#include "gtk_window.hpp"
+
+#include <algorithm>
+
+#include "bridge/origin.hpp"
+#include "core/app_core.hpp"
+#include "load_error_status.hpp"
+#include "script_reply.hpp"
+
+namespace vitrine::detail {
+namespace {
+
+constexpr const char* kMessageHandler = "vitrine";
+
+GtkWindowBackend* self_of(gpointer data) {
+    return static_cast<GtkWindowBackend*>(data);
+}
+
+gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
+                                  WebKitScriptMessageReply* reply, gpointer data) {
+    self_of(data)->on_script_message(message, reply);
+    return TRUE;
+}
+
+gboolean on_load_failed_signal(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                               gpointer data) {
+    return self_of(data)->on_load_failed(uri, error) ? TRUE : FALSE;
+}
+
+gboolean on_tls_errors_signal(WebKitWebView*, gchar* uri, GTlsCertificate*,
+                              GTlsCertificateFlags flags, gpointer data) {
+    return self_of(data)->on_tls_errors(uri, flags) ? TRUE : FALSE;
+}
+
+void on_load_changed_signal(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        self_of(data)->on_load_committed();
+    }
+}
+
+gboolean on_focus_in_signal(GtkWidget*, GdkEvent*, gpointer data) {
+    self_of(data)->on_event(WindowEventKind::FocusGained);
+    return FALSE;
+}
+
+gboolean on_focus_out_signal(GtkWidget*, GdkEvent*, gpointer data) {
+    self_of(data)->on_event(WindowEventKind::FocusLost);
+    return FALSE;
+}
+
+gboolean on_configure_signal(GtkWidget*, GdkEvent*, gpointer data) {
+    self_of(data)->on_event(WindowEventKind::Resized);
+    return FALSE;
+}
+
+gboolean on_delete_signal(GtkWidget*, GdkEvent*, gpointer data) {
+    self_of(data)->on_event(WindowEventKind::CloseRequested);
+    return FALSE;
+}
+
+gboolean on_window_state_signal(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    self_of(data)->on_window_state(event->new_window_state);
+    return FALSE;
+}
+
+void on_destroy_signal(GtkWidget*, gpointer data) {
+    self_of(data)->on_destroyed();
+}
+
+std::string first_page_uri(const FirstPage& page) {
+    if (!page.embedded) {
+        return page.target;
+    }
+    std::string_view path = page.target;
+    while (path.starts_with('/')) {
+        path.remove_prefix(1);
+    }
+    return std::string(kAssetScheme) + "://" + std::string(kAssetHost) + "/" + std::string(path);
+}
+
+void add_top_frame_script(WebKitUserContentManager* content, const std::string& source) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+void set_icon(GtkWindow* window, const Icon& icon) {
+    if (icon.width == 0 || icon.height == 0 ||
+        icon.rgba.size() != std::size_t{icon.width} * icon.height * 4) {
+        return;
+    }
+    GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                  static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
+    gtk_window_set_icon(window, pixbuf);
+    g_object_unref(pixbuf);
+    g_bytes_unref(bytes);
+}
+
+int pixels(double logical) {
+    return std::max(1, static_cast<int>(logical + 0.5));
+}
+
+}  // namespace
+
+GtkWindowBackend::GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
+                                   const WindowOptions& options,
+                                   const std::vector<std::string>& page_scripts)
+    : core_(std::move(core)), label_(options.label) {
+    content_ = webkit_user_content_manager_new();
+    for (const auto& script : page_scripts) {
+        add_top_frame_script(content_, script);
+    }
+    for (const auto& script : options.init_scripts) {
+        add_top_frame_script(content_, script);
+    }
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content_, kMessageHandler, nullptr);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content_, nullptr));
+    g_object_ref_sink(view_);
+
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    g_object_ref(window_);
+    gtk_window_set_title(window_, options.title.c_str());
+    gtk_window_set_default_size(window_, pixels(options.inner_size.width),
+                                pixels(options.inner_size.height));
+    if (options.min_inner_size) {
+        gtk_widget_set_size_request(GTK_WIDGET(view_), pixels(options.min_inner_size->width),
+                                    pixels(options.min_inner_size->height));
+    }
+    gtk_window_set_decorated(window_, options.decorations);
+    gtk_window_set_resizable(window_, options.resizable);
+    if (options.centered) {
+        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    }
+    if (options.icon) {
+        set_icon(window_, *options.icon);
+    }
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    initially_maximized_ = options.maximized;
+    initially_focused_ = options.focused;
+}
+
+void GtkWindowBackend::install(const WindowOptions& options) {
+    content_signal_ = g_signal_connect(content_, "script-message-with-reply-received::vitrine",
+                                       G_CALLBACK(on_script_message_signal), this);
+    view_signals_ = {
+        g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed_signal), this),
+        g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors_signal),
+                         this),
+        g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed_signal), this),
+    };
+    window_signals_ = {
+        g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in_signal), this),
+        g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out_signal), this),
+        g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure_signal), this),
+        g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_signal), this),
+        g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state_signal), this),
+        g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy_signal), this),
+    };
+    if (initially_maximized_) {
+        gtk_window_maximize(window_);
+    }
+    gtk_widget_show(GTK_WIDGET(view_));
+    webkit_web_view_load_uri(view_, first_page_uri(options.first_page).c_str());
+    if (options.visible) {
+        gtk_widget_show(GTK_WIDGET(window_));
+        if (initially_focused_) {
+            gtk_window_present(window_);
+            gtk_widget_grab_focus(GTK_WIDGET(view_));
+        }
+    }
+}
+
+GtkWindowBackend::~GtkWindowBackend() {
+    if (content_signal_) {
+        g_signal_handler_disconnect(content_, content_signal_);
+    }
+    webkit_user_content_manager_unregister_script_message_handler(content_, kMessageHandler);
+    for (gulong id : view_signals_) {
+        g_signal_handler_disconnect(view_, id);
+    }
+    if (window_) {
+        for (gulong id : window_signals_) {
+            g_signal_handler_disconnect(window_, id);
+        }
+        gtk_widget_destroy(GTK_WIDGET(window_));
+        g_object_unref(window_);
+    }
+    g_object_unref(view_);
+    g_object_unref(content_);
+}
+
+void GtkWindowBackend::show() {
+    if (alive()) {
+        gtk_widget_show(GTK_WIDGET(window_));
+    }
+}
+
+void GtkWindowBackend::hide() {
+    if (alive()) {
+        gtk_widget_hide(GTK_WIDGET(window_));
+    }
+}
+
+void GtkWindowBackend::focus() {
+    if (alive()) {
+        gtk_window_present(window_);
+        gtk_widget_grab_focus(GTK_WIDGET(view_));
+    }
+}
+
+void GtkWindowBackend::close() {
+    if (alive()) {
+        gtk_window_close(window_);
+    }
+}
+
+void GtkWindowBackend::set_title(std::string_view title) {
+    if (alive()) {
+        gtk_window_set_title(window_, std::string(title).c_str());
+    }
+}
+
+void GtkWindowBackend::set_decorations(bool on) {
+    if (alive()) {
+        gtk_window_set_decorated(window_, on);
+    }
+}
+
+void GtkWindowBackend::maximize() {
+    if (alive()) {
+        gtk_window_maximize(window_);
+    }
+}
+
+void GtkWindowBackend::unmaximize() {
+    if (alive()) {
+        gtk_window_unmaximize(window_);
+    }
+}
+
+void GtkWindowBackend::set_fullscreen(bool on) {
+    if (!alive()) {
+        return;
+    }
+    if (on) {
+        gtk_window_fullscreen(window_);
+    } else {
+        gtk_window_unfullscreen(window_);
+    }
+}
+
+void GtkWindowBackend::resize(LogicalSize inner) {
+    if (alive()) {
+        gtk_window_resize(window_, pixels(inner.width), pixels(inner.height));
+    }
+}
+
+void GtkWindowBackend::center() {
+    if (!alive()) {
+        return;
+    }
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!native) {
+        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+        return;
+    }
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(native), native);
+    if (!monitor) {
+        return;
+    }
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window_, &width, &height);
+    gtk_window_move(window_, area.x + (area.width - width) / 2,
+                    area.y + (area.height - height) / 2);
+}
+
+std::string GtkWindowBackend::title() const {
+    if (!alive()) {
+        return {};
+    }
+    const char* title = gtk_window_get_title(window_);
+    return title ? title : "";
+}
+
+LogicalSize GtkWindowBackend::inner_size() const {
+    if (!alive()) {
+        return {};
+    }
+    if (gtk_widget_get_realized(GTK_WIDGET(view_))) {
+        return {static_cast<double>(gtk_widget_get_allocated_width(GTK_WIDGET(view_))),
+                static_cast<double>(gtk_widget_get_allocated_height(GTK_WIDGET(view_)))};
+    }
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(window_, &width, &height);
+    return {static_cast<double>(width), static_cast<double>(height)};
+}
+
+bool GtkWindowBackend::is_maximized() const {
+    return alive() && gtk_window_is_maximized(window_);
+}
+
+bool GtkWindowBackend::is_fullscreen() const {
+    return alive() && fullscreen_;
+}
+
+bool GtkWindowBackend::is_focused() const {
+    return alive() && gtk_window_is_active(window_);
+}
+
+bool GtkWindowBackend::is_visible() const {
+    return alive() && gtk_widget_get_visible(GTK_WIDGET(window_));
+}
+
+bool GtkWindowBackend::is_decorated() const {
+    return alive() && gtk_window_get_decorated(window_);
+}
+
+bool GtkWindowBackend::is_resizable() const {
+    return alive() && gtk_window_get_resizable(window_);
+}
+
+double GtkWindowBackend::scale_factor() const {
+    return alive() ? gtk_widget_get_scale_factor(GTK_WIDGET(window_)) : 1.0;
+}
+
+void GtkWindowBackend::add_event_handler(WindowEventHandler handler) {
+    handlers_.push_back(std::move(handler));
+}
+
+void GtkWindowBackend::navigate(std::string_view url) {
+    if (alive()) {
+        webkit_web_view_load_uri(view_, std::string(url).c_str());
+    }
+}
+
+std::string GtkWindowBackend::current_url() const {
+    if (!alive()) {
+        return {};
+    }
+    const char* uri = webkit_web_view_get_uri(view_);
+    return uri ? uri : "";
+}
+
+void GtkWindowBackend::reload() {
+    if (alive()) {
+        webkit_web_view_reload(view_);
+    }
+}
+
+void GtkWindowBackend::clear_browsing_data() {
+    if (!alive()) {
+        return;
+    }
+    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(view_);
+    webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+}
+
+void GtkWindowBackend::evaluate_script(std::string_view script) {
+    if (alive()) {
+        webkit_web_view_evaluate_javascript(view_, script.data(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+    }
+}
+
+void GtkWindowBackend::load_html(std::string_view html, std::string_view base_uri) {
+    if (alive()) {
+        webkit_web_view_load_html(view_, std::string(html).c_str(),
+                                  base_uri.empty() ? nullptr : std::string(base_uri).c_str());
+    }
+}
+
+void GtkWindowBackend::set_load_failed_handler(LoadFailedHandler handler) {
+    load_failed_ = std::move(handler);
+}
+
+void GtkWindowBackend::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+    auto replier = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
+    auto core = core_.lock();
+    if (!core || !alive() || !jsc_value_is_string(message)) {
+        replier->send(encode_answer(support::unexpected(std::string("invalid invoke message"))));
+        return;
+    }
+    char* text = jsc_value_to_string(message);
+    Caller caller{label_, label_, current_url()};
+    core->handle_message(text, caller, replier);
+    g_free(text);
+}
+
+void GtkWindowBackend::report_failure(const char* uri, WebErrorStatus status) {
+    auto core = core_.lock();
+    if (!core) {
+        return;
+    }
+    WebView view(core, weak_from_this(), label_);
+    LoadFailedHandler handler = load_failed_;  // the handler may replace itself
+    handler(view, LoadFailure{uri ? uri : "", status});
+}
+
+bool GtkWindowBackend::on_load_failed(const char* uri, const GError* error) {
+    if (!load_failed_) {
+        return false;
+    }
+    report_failure(uri, status_of_load_error(error));
+    return true;
+}
+
+bool GtkWindowBackend::on_tls_errors(const char* uri, GTlsCertificateFlags flags) {
+    if (!load_failed_) {
+        return false;
+    }
+    report_failure(uri, status_of_tls_errors(flags));
+    return true;
+}
+
+void GtkWindowBackend::on_load_committed() {
+    if (auto core = core_.lock()) {
+        core->document_replaced(label_);
+    }
+}
+
+void GtkWindowBackend::on_event(WindowEventKind kind) {
+    auto handlers = handlers_;  // a handler may add another
+    for (const auto& handler : handlers) {
+        handler(WindowEvent{kind});
+    }
+}
+
+void GtkWindowBackend::on_window_state(GdkWindowState state) {
+    fullscreen_ = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+
+void GtkWindowBackend::on_destroyed() {
+    on_event(WindowEventKind::Destroyed);
+    for (gulong id : window_signals_) {
+        g_signal_handler_disconnect(window_, id);
+    }
+    window_signals_.clear();
+    g_object_unref(window_);
+    window_ = nullptr;
+    if (auto core = core_.lock()) {
+        std::weak_ptr<AppCore> weak = core;
+        core->post([weak, label = label_] {
+            if (auto c = weak.lock()) {
+                c->window_closed(label);
+            }
+        });
+    }
+}
+
+}  // namespace vitrine::detail

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/backend.hpp"
+
+namespace vitrine::detail {
+
+class AppCore;
+
+// A GtkWindow holding one WebKitWebView, and the bridge's end in it.
+class GtkWindowBackend : public WindowBackend,
+                         public std::enable_shared_from_this<GtkWindowBackend> {
+  public:
+    // Builds the widgets; call install() before using the window.
+    GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
+                     const WindowOptions& options, const std::vector<std::string>& page_scripts);
+    ~GtkWindowBackend() override;
+
+    // Connects the signals (they hold a weak reference to this window) and
+    // loads the first page.
+    void install(const WindowOptions& options);
+
+    const std::string& label() const override { return label_; }
+    bool is_open() const override { return alive(); }
+
+    void show() override;
+    void hide() override;
+    void focus() override;
+    void close() override;
+    void set_title(std::string_view title) override;
+    void set_decorations(bool on) override;
+    void maximize() override;
+    void unmaximize() override;
+    void set_fullscreen(bool on) override;
+    void resize(LogicalSize inner) override;
+    void center() override;
+
+    std::string title() const override;
+    LogicalSize inner_size() const override;
+    bool is_maximized() const override;
+    bool is_fullscreen() const override;
+    bool is_focused() const override;
+    bool is_visible() const override;
+    bool is_decorated() const override;
+    bool is_resizable() const override;
+    double scale_factor() const override;
+
+    void add_event_handler(WindowEventHandler handler) override;
+
+    void navigate(std::string_view url) override;
+    std::string current_url() const override;
+    void reload() override;
+    void clear_browsing_data() override;
+    void evaluate_script(std::string_view script) override;
+    void load_html(std::string_view html, std::string_view base_uri) override;
+    void set_load_failed_handler(LoadFailedHandler handler) override;
+
+    // Signal entry points.
+    void on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
+    bool on_load_failed(const char* uri, const GError* error);
+    bool on_tls_errors(const char* uri, GTlsCertificateFlags flags);
+    void on_load_committed();
+    void on_event(WindowEventKind kind);
+    void on_window_state(GdkWindowState state);
+    void on_destroyed();
+
+  private:
+    bool alive() const { return window_ != nullptr; }
+    void report_failure(const char* uri, WebErrorStatus status);
+
+    std::weak_ptr<AppCore> core_;
+    std::string label_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    WebKitUserContentManager* content_ = nullptr;
+    std::vector<WindowEventHandler> handlers_;
+    LoadFailedHandler load_failed_;
+    bool fullscreen_ = false;
+    bool initially_maximized_ = false;
+    bool initially_focused_ = false;
+    std::vector<gulong> window_signals_;
+    std::vector<gulong> view_signals_;
+    gulong content_signal_ = 0;
+};
+
+}  // namespace vitrine::detail
