@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <limits>
+
+#include "shared_signin/directory.hpp"
+#include "shared_signin/marker.hpp"
+#include "shared_signin/record.hpp"
+#include "temp_dir.hpp"
+
+namespace orvan::signin {
+namespace {
+
+using testing::TempDir;
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+TEST(ParseSignedOutAt, AcceptsOneSignedDecimal) {
+    const struct {
+        std::string_view text;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"42", 42},
+        {"  42 \n", 42},
+        {"+7", 7},
+        {"-5", -5},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"12ab", std::nullopt},
+        {"1 2", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_signed_out_at(c.text), c.value) << c.text;
+    }
+}
+
+TEST(ReadSignedOutAt, IsZeroWhenUnreadable) {
+    TempDir temp;
+    EXPECT_EQ(read_signed_out_at(temp.path() / "missing"), 0);
+    EXPECT_EQ(read_signed_out_at(temp.path()), 0);
+    std::ofstream(temp.path() / kSignedOutAtName) << "  42 \n";
+    EXPECT_EQ(read_signed_out_at(temp.path()), 42);
+    std::ofstream(temp.path() / kSignedOutAtName) << "4\xFF";
+    EXPECT_EQ(read_signed_out_at(temp.path()), 0);
+}
+
+TEST(ReadSignedOutAt, IgnoresAMarkerInADirectoryOthersCanWrite) {
+    TempDir temp;
+    std::ofstream(temp.path() / kSignedOutAtName) << "42\n";
+    ASSERT_EQ(::chmod(temp.path().c_str(), 0777), 0);
+    EXPECT_EQ(read_signed_out_at(temp.path()), 0);
+}
+
+TEST(ReadSignedOutAt, DoesNotFollowALink) {
+    TempDir temp;
+    std::ofstream(temp.path() / "elsewhere") << "42\n";
+    const auto dir = temp.path() / "signin";
+    ASSERT_TRUE(open_private_dir(dir, true));
+    std::filesystem::create_symlink(temp.path() / "elsewhere", dir / kSignedOutAtName);
+    EXPECT_EQ(read_signed_out_at(dir), 0);
+    write_signed_out_at(dir);
+    EXPECT_EQ(read_text(temp.path() / "elsewhere"), "42\n");
+}
+
+TEST(WriteSignedOutAt, WritesTheClockOrOneMoreThanTheStoredValue) {
+    const std::int64_t ahead = now_millis() + 1'000'000'000;
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        const char* name;
+        std::optional<std::string> stored;
+        bool expect_clock;
+        std::int64_t expected;  // when not the clock
+    } cases[] = {
+        {"missing", std::nullopt, true, 0},
+        {"behind", "5000\n", true, 0},
+        {"ahead", std::to_string(ahead) + "\n", false, ahead + 1},
+        {"largest wraps", std::to_string(max), true, 0},
+        {"garbage", "x", true, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir temp;
+        const auto dir = temp.path() / "new" / "signin";
+        if (c.stored) {
+            ASSERT_TRUE(open_private_dir(dir, true));
+            std::ofstream(dir / kSignedOutAtName) << *c.stored;
+        }
+        const std::int64_t before = now_millis();
+        write_signed_out_at(dir);
+        const std::int64_t after = now_millis();
+        const std::string text = read_text(dir / kSignedOutAtName);
+        ASSERT_FALSE(text.empty()) << c.name;
+        EXPECT_EQ(text.back(), '\n') << c.name;
+        const std::int64_t value = std::stoll(text);
+        if (c.expect_clock) {
+            EXPECT_GE(value, before) << c.name;
+            EXPECT_LE(value, after) << c.name;
+        } else {
+            EXPECT_EQ(value, c.expected) << c.name;
+        }
+    }
+}
+
+TEST(WriteSignedOutAt, GrowsWithinTheSameMillisecond) {
+    TempDir temp;
+    std::int64_t last = 0;
+    for (int i = 0; i < 50; ++i) {
+        write_signed_out_at(temp.path());
+        const std::int64_t value = read_signed_out_at(temp.path());
+        EXPECT_GT(value, last);
+        last = value;
+    }
+}
+
+}  // namespace
+}  // namespace orvan::signin
