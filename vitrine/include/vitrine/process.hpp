@@ -15,11 +15,12 @@ enum class Stdio { Inherit, Null, Capture };
 // A program to start. argv[0] is looked up on PATH the way execvp does it when
 // it holds no '/'. The program is started directly, never through a shell.
 // The child gets the parent's environment with `env_overrides` set on top,
-// default signal handling, an empty signal mask, and no descriptors but 0, 1, 2.
+// the default action for every ordinary signal, an empty signal mask, and no
+// descriptors but 0, 1, 2.
 struct Spec {
     std::vector<std::string> argv;
     Stdio in = Stdio::Inherit, out = Stdio::Inherit, err = Stdio::Inherit;
-    std::vector<std::pair<std::string, std::string>> env_overrides;
+    std::vector<std::pair<std::string, std::string>> env_overrides{};
 };
 
 struct Output {
