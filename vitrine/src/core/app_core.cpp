@@ -110,7 +110,7 @@ bool AppCore::run_on_loop(const std::function<void()>& fn) {
         return true;
     }
     auto completion = std::make_shared<Completion>();
-    auto guard = std::make_shared<CompletionGuard>(CompletionGuard{completion});
+    std::shared_ptr<CompletionGuard> guard(new CompletionGuard{completion});
     bool posted = post([&fn, completion, guard]() {
         fn();
         completion->finish(true);
