@@ -16,6 +16,8 @@ namespace vitrine {
 // is already running finish, discards what is still queued, and joins every
 // thread. Work submitted after destruction has begun is discarded at once.
 // A task that throws is reported on standard error; its thread goes on.
+// A task may destroy its own runtime (or end the process with exit while the
+// runtime is a static); it must not use the runtime after that.
 class Runtime {
   public:
     // workers = 0 means the hardware concurrency, at least 2. Blocking-pool
