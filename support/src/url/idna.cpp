@@ -182,23 +182,33 @@ std::optional<std::string> uts46_to_ascii(std::string_view domain) {
     return std::nullopt;
 }
 
+// The ASCII case in one pass: lower-cased in place; nullopt when the domain
+// needs full processing (non-ASCII, or a label starting with "xn--").
+std::optional<std::string> ascii_fast_path(std::string_view domain) {
+    std::string out(domain);
+    std::size_t label_start = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        char& c = out[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return std::nullopt;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + ('a' - 'A'));
+        } else if (c == '.') {
+            label_start = i + 1;
+        } else if (c == '-' && i == label_start + 3 && out[label_start] == 'x' &&
+                   out[label_start + 1] == 'n' && out[label_start + 2] == '-') {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> domain_to_ascii(std::string_view domain) {
-    bool ascii = true;
-    for (char c : domain) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    }
-    std::optional<std::string> result;
-    if (ascii &&
-        every_label(domain, [](std::string_view l) { return !starts_with_ace_prefix(l); })) {
-        result.emplace(domain);
-        for (char& c : *result) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c + ('a' - 'A'));
-            }
-        }
-    } else {
+    std::optional<std::string> result = ascii_fast_path(domain);
+    if (!result) {
         result = uts46_to_ascii(domain);
         if (!result || result->empty() || !every_label(*result, ace_label_is_acceptable)) {
             return std::nullopt;

@@ -113,9 +113,12 @@ CleanInput::CleanInput(std::string_view raw) {
     while (!raw.empty() && is_c0_or_space(raw.back())) {
         raw.remove_suffix(1);
     }
+    // One pass finds whether anything needs changing at all.
     bool has_tab_or_newline = false;
+    bool has_non_ascii = false;
     for (char c : raw) {
         has_tab_or_newline = has_tab_or_newline || is_tab_or_newline(c);
+        has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
     }
     std::string_view current = raw;
     if (has_tab_or_newline) {
@@ -127,7 +130,7 @@ CleanInput::CleanInput(std::string_view raw) {
         }
         current = owned_;
     }
-    if (needs_utf8_repair(current)) {
+    if (has_non_ascii && needs_utf8_repair(current)) {
         owned_ = repair_utf8(current);
         current = owned_;
     }

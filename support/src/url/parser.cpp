@@ -58,10 +58,16 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
 }
 
 bool is_single_dot_segment(std::string_view s) {
+    if (s.empty() || s.size() > 3) {
+        return false;
+    }
     return s == "." || equals_ignoring_ascii_case(s, "%2e");
 }
 
 bool is_double_dot_segment(std::string_view s) {
+    if (s.size() < 2 || s.size() > 6) {
+        return false;
+    }
     return s == ".." || equals_ignoring_ascii_case(s, ".%2e") ||
            equals_ignoring_ascii_case(s, "%2e.") || equals_ignoring_ascii_case(s, "%2e%2e");
 }
@@ -170,7 +176,7 @@ class Parser {
                                                                           : path.find('/', 1) - 1);
     }
     void shorten_path() {
-        if (url_.scheme == "file" && path_segment_count() == 1 &&
+        if (is_file_ && path_segment_count() == 1 &&
             is_normalized_windows_drive_letter(first_path_segment())) {
             return;
         }
@@ -178,6 +184,30 @@ class Parser {
         if (last != std::string::npos) {
             url_.path.resize(last);
         }
+    }
+
+    void set_scheme_facts() {
+        url_.special = is_special_scheme(url_.scheme);
+        is_file_ = url_.scheme == "file";
+        default_port_ = url_detail::default_port(url_.scheme);
+    }
+
+    // Where the run of bytes from the current one on ends: at the first byte
+    // for which `stop` holds, or at the end of the input.
+    template <class Stop>
+    std::size_t run_end(Stop stop) const {
+        std::size_t i = static_cast<std::size_t>(pointer_);
+        while (i < input_.size() && !stop(static_cast<unsigned char>(input_[i]))) {
+            ++i;
+        }
+        return i;
+    }
+    // Consumes the bytes before `end`; the loop's increment lands on `end`.
+    std::string_view take_until(std::size_t end) {
+        const std::string_view run = input_.substr(static_cast<std::size_t>(pointer_),
+                                                   end - static_cast<std::size_t>(pointer_));
+        pointer_ = static_cast<std::ptrdiff_t>(end) - 1;
+        return run;
     }
 
     bool set_host(std::string_view text) {
@@ -248,8 +278,13 @@ class Parser {
     }
 
     bool scheme(int c) {
-        if (is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
-            buffer_.push_back(ascii_lower(static_cast<char>(c)));
+        const auto in_scheme = [](int b) {
+            return is_ascii_alpha(b) || is_ascii_digit(b) || b == '+' || b == '-' || b == '.';
+        };
+        if (in_scheme(c)) {
+            for (char b : take_until(run_end([&](int b) { return !in_scheme(b); }))) {
+                buffer_.push_back(ascii_lower(b));
+            }
             return true;
         }
         if (c != ':') {
@@ -261,8 +296,8 @@ class Parser {
         }
         url_.scheme.swap(buffer_);
         buffer_.clear();
-        url_.special = is_special_scheme(url_.scheme);
-        if (url_.scheme == "file") {
+        set_scheme_facts();
+        if (is_file_) {
             state_ = State::File;
         } else if (url_.special && base_ != nullptr && base_->scheme() == url_.scheme) {
             state_ = State::SpecialRelativeOrAuthority;
@@ -284,7 +319,7 @@ class Parser {
         }
         if (base_->has_opaque_path()) {
             url_.scheme.assign(base_->scheme());
-            url_.special = base_->is_special();
+            set_scheme_facts();
             url_.opaque_path = true;
             copy_base_path_and_query();
             start_fragment();
@@ -321,7 +356,7 @@ class Parser {
 
     bool relative(int c) {
         url_.scheme.assign(base_->scheme());
-        url_.special = base_->is_special();
+        set_scheme_facts();
         if (is_path_separator(c)) {
             state_ = State::RelativeSlash;
             return true;
@@ -400,7 +435,7 @@ class Parser {
             buffer_.clear();
             state_ = State::Host;
         } else {
-            buffer_.push_back(static_cast<char>(c));
+            buffer_ += take_until(run_end([&](int b) { return b == '@' || ends_authority(b); }));
         }
         return true;
     }
@@ -422,13 +457,14 @@ class Parser {
             }
             buffer_.clear();
             state_ = State::PathStart;
-        } else {
-            if (c == '[') {
-                inside_brackets_ = true;
-            } else if (c == ']') {
-                inside_brackets_ = false;
-            }
+        } else if (c == '[' || c == ']') {
+            inside_brackets_ = c == '[';
             buffer_.push_back(static_cast<char>(c));
+        } else if (c == ':') {
+            buffer_.push_back(':');  // inside brackets: part of an IPv6 address
+        } else {
+            buffer_ += take_until(run_end(
+                [&](int b) { return b == ':' || b == '[' || b == ']' || ends_authority(b); }));
         }
         return true;
     }
@@ -449,8 +485,7 @@ class Parser {
                     return false;
                 }
             }
-            url_.port =
-                value == url_detail::default_port(url_.scheme) ? -1 : static_cast<int>(value);
+            url_.port = value == default_port_ ? -1 : static_cast<int>(value);
             buffer_.clear();
         }
         state_ = State::PathStart;
@@ -460,7 +495,7 @@ class Parser {
 
     bool file(int c) {
         url_.scheme = "file";
-        url_.special = true;
+        set_scheme_facts();
         url_.host_kind = HostKind::Empty;
         url_.host.clear();
         if (c == '/' || c == '\\') {
@@ -559,31 +594,37 @@ class Parser {
         return true;
     }
 
+    // Path segments are written straight into the path; a finished segment
+    // that turns out to be "." or ".." is taken back out.
     bool path(int c) {
-        const bool separator = c == kEof || is_path_separator(c) || c == '?' || c == '#';
-        if (!separator) {
-            url_detail::append_encoded(buffer_, static_cast<unsigned char>(c),
+        if (!segment_open_) {
+            url_.path.push_back('/');
+            segment_start_ = url_.path.size();
+            url_.path += buffer_;  // a drive letter left by the file host state
+            buffer_.clear();
+            segment_open_ = true;
+        }
+        const bool slash = is_path_separator(c);
+        if (!(slash || c == kEof || c == '?' || c == '#')) {
+            url_detail::append_encoded(url_.path, take_until(run_end([&](int b) {
+                                           return is_path_separator(b) || b == '?' || b == '#';
+                                       })),
                                        url_detail::kPathSet);
             return true;
         }
-        const bool slash = is_path_separator(c);
-        if (is_double_dot_segment(buffer_)) {
+        segment_open_ = false;
+        const std::string_view segment = std::string_view(url_.path).substr(segment_start_);
+        if (is_double_dot_segment(segment)) {
+            url_.path.resize(segment_start_ - 1);
             shorten_path();
             if (!slash) {
                 url_.path.push_back('/');
             }
-        } else if (is_single_dot_segment(buffer_)) {
-            if (!slash) {
-                url_.path.push_back('/');
-            }
-        } else {
-            if (url_.scheme == "file" && url_.path.empty() && is_windows_drive_letter(buffer_)) {
-                buffer_[1] = ':';
-            }
-            url_.path.push_back('/');
-            url_.path += buffer_;
+        } else if (is_single_dot_segment(segment)) {
+            url_.path.resize(segment_start_ - (slash ? 1 : 0));
+        } else if (is_file_ && segment_start_ == 1 && is_windows_drive_letter(segment)) {
+            url_.path[2] = ':';
         }
-        buffer_.clear();
         if (c == '?') {
             start_query();
         } else if (c == '#') {
@@ -606,8 +647,10 @@ class Parser {
                 url_.path.push_back(' ');
             }
         } else if (c != kEof) {
-            url_detail::append_encoded(url_.path, static_cast<unsigned char>(c),
-                                       url_detail::kC0ControlSet);
+            url_detail::append_encoded(
+                url_.path,
+                take_until(run_end([](int b) { return b == '?' || b == '#' || b == ' '; })),
+                url_detail::kC0ControlSet);
         }
         return true;
     }
@@ -617,7 +660,7 @@ class Parser {
             start_fragment();
         } else if (c != kEof) {
             url_detail::append_encoded(
-                url_.query, static_cast<unsigned char>(c),
+                url_.query, take_until(run_end([](int b) { return b == '#'; })),
                 url_.special ? url_detail::kSpecialQuerySet : url_detail::kQuerySet);
         }
         return true;
@@ -625,7 +668,7 @@ class Parser {
 
     bool fragment(int c) {
         if (c != kEof) {
-            url_detail::append_encoded(url_.fragment, static_cast<unsigned char>(c),
+            url_detail::append_encoded(url_.fragment, take_until(input_.size()),
                                        url_detail::kFragmentSet);
         }
         return true;
@@ -640,6 +683,10 @@ class Parser {
     bool at_sign_seen_ = false;
     bool inside_brackets_ = false;
     bool password_token_seen_ = false;
+    bool is_file_ = false;
+    int default_port_ = -1;
+    bool segment_open_ = false;
+    std::size_t segment_start_ = 0;
 };
 
 }  // namespace
