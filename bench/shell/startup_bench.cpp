@@ -1,0 +1,163 @@
+// Time from process start to the first page's load event: the shell beside a
+// bare WebKitGTK window (WebKit's own MiniBrowser) loading the same page from
+// the same local HTTPS service, in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kStartUrl = "https://localhost:48443/app/scada?standalone=1&sv=1.0.0.8";
+
+std::int64_t now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The report service as a child: we read its lines through a pipe.
+class ReportService {
+  public:
+    ReportService() {
+        int to_child[2];
+        int from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0) {
+            std::abort();
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(to_child[0], 0);
+            dup2(from_child[1], 1);
+            close(to_child[1]);
+            close(from_child[0]);
+            execlp("node", "node", ORVAN_BENCH_SERVICE_SCRIPT, ORVAN_TEST_TLS_DIR, nullptr);
+            _exit(127);
+        }
+        close(to_child[0]);
+        close(from_child[1]);
+        stdin_ = to_child[1];
+        lines_ = fdopen(from_child[0], "r");
+        ready_ = next_line() == "ready";
+    }
+    ~ReportService() {
+        close(stdin_);
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        std::fclose(lines_);
+    }
+    bool ready() const { return ready_; }
+
+    std::string next_line() {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, lines_) == nullptr) {
+            return {};
+        }
+        std::string line(buffer);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        return line;
+    }
+
+    // The time of the next load report.
+    std::optional<std::int64_t> next_load() {
+        const std::string line = next_line();
+        if (line.rfind("loaded ", 0) != 0) {
+            return std::nullopt;
+        }
+        return std::stoll(line.substr(7));
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    FILE* lines_ = nullptr;
+    bool ready_ = false;
+};
+
+ReportService& service() {
+    static ReportService instance;
+    return instance;
+}
+
+pid_t start(const std::vector<std::string>& argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ORVAN_SHARED_SIGNIN", "0", 1);
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        dup2(null_fd, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) {
+            args.push_back(const_cast<char*>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+void run_until_loaded(benchmark::State& state, const std::vector<std::string>& argv) {
+    if (!service().ready()) {
+        state.SkipWithError("the report service did not start (is port 48443 free?)");
+        return;
+    }
+    for (auto _ : state) {
+        const std::int64_t started = now_ms();
+        const pid_t pid = start(argv);
+        const std::optional<std::int64_t> loaded = service().next_load();
+        stop(pid);
+        if (!loaded) {
+            state.SkipWithError("no load report");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(*loaded - started) / 1000.0);
+    }
+}
+
+void BM_BareWebKitWindow(benchmark::State& state) {
+    run_until_loaded(state, {ORVAN_MINIBROWSER, "--ignore-tls-errors", kStartUrl});
+}
+
+void BM_Shell(benchmark::State& state) {
+    run_until_loaded(state, {ORVAN_SHELL_TEST_PROGRAM});
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareWebKitWindow)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shell)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // A window needs a display: without one, run again inside a private
+    // session with Xvfb.
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::vector<char*> args{const_cast<char*>(ORVAN_TEST_SESSION),
+                                const_cast<char*>("--display"), const_cast<char*>("--")};
+        for (int i = 0; i < argc; ++i) {
+            args.push_back(argv[i]);
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        std::perror("session");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
