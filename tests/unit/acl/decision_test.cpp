@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/url.hpp"
 #include "vitrine/acl/capability.hpp"
 
 namespace vitrine::acl {
@@ -39,6 +40,9 @@ TEST_P(Decision, AllowsOrRefusesWithTheCommandName) {
     const auto& c = GetParam();
     const CallSite call{c.command, c.window, c.webview, {c.local, c.url}};
     const auto refusal = decide(table(), call);
+    // A caller that parsed the page URL itself gets the same answer.
+    const auto parsed = support::parse_url(c.url);
+    EXPECT_EQ(decide(table(), call, parsed ? &*parsed : nullptr), refusal);
     if (c.allowed) {
         EXPECT_FALSE(refusal) << *refusal;
     } else {

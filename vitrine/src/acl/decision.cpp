@@ -14,18 +14,21 @@ namespace {
 class LazyPageUrl {
   public:
     explicit LazyPageUrl(std::string_view text) : text_(text) {}
+    explicit LazyPageUrl(const support::Url* parsed) : parsed_(true), given_(parsed) {}
 
     const support::Url* get() {
         if (!parsed_) {
             parsed_ = true;
             url_ = support::parse_url(text_);
+            given_ = url_ ? &*url_ : nullptr;
         }
-        return url_ ? &*url_ : nullptr;
+        return given_;
     }
 
   private:
     std::string_view text_;
     bool parsed_ = false;
+    const support::Url* given_ = nullptr;
     std::optional<support::Url> url_;
 };
 
@@ -46,12 +49,12 @@ bool context_matches(const ExecutionContextPattern& pattern, const ExecutionCont
     return url != nullptr && pattern.remote->matches(*url);
 }
 
+// Labels first: they are cheap, and a call from an unlisted window then
+// never pays for parsing its page URL. The outcome is the same either way.
 bool entry_matches(const AclResolvedCommand& entry, const CallSite& call, LazyPageUrl& page_url) {
-    if (!context_matches(entry.context, call.context, page_url)) {
-        return false;
-    }
-    return any_label_matches(entry.webviews, call.webview_label) ||
-           any_label_matches(entry.windows, call.window_label);
+    const bool label_matches = any_label_matches(entry.webviews, call.webview_label) ||
+                               any_label_matches(entry.windows, call.window_label);
+    return label_matches && context_matches(entry.context, call.context, page_url);
 }
 
 bool any_entry_matches(const ResolvedCommandMap& map, const CallSite& call, LazyPageUrl& page_url) {
@@ -71,15 +74,26 @@ std::string refusal(std::string_view command) {
     return text;
 }
 
-}  // namespace
-
-std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call) {
-    LazyPageUrl page_url(call.context.url);
+std::optional<std::string> decide_with(const ResolvedAccessTable& table, const CallSite& call,
+                                       LazyPageUrl& page_url) {
     if (any_entry_matches(table.denied_commands, call, page_url) ||
         !any_entry_matches(table.allowed_commands, call, page_url)) {
         return refusal(call.command);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call) {
+    LazyPageUrl page_url(call.context.url);
+    return decide_with(table, call, page_url);
+}
+
+std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call,
+                                  const support::Url* page_url) {
+    LazyPageUrl parsed(page_url);
+    return decide_with(table, call, parsed);
 }
 
 }  // namespace vitrine::acl

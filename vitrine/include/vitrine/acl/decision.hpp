@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace support {
+class Url;
+}
+
 namespace vitrine::acl {
 
 class ResolvedAccessTable;
@@ -27,5 +31,11 @@ struct CallSite {
 // nullopt when the call is allowed; otherwise the refusal text
 // "Command <command> not allowed by ACL".
 std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call);
+
+// The same decision when the caller has already parsed the page URL
+// (`page_url` is that parse of call.context.url, nullptr when it did not
+// parse), so a bridge that checks the origin first parses the URL once.
+std::optional<std::string> decide(const ResolvedAccessTable& table, const CallSite& call,
+                                  const support::Url* page_url);
 
 }  // namespace vitrine::acl

@@ -1,0 +1,16 @@
+// A plain HTTPS page for the access tests: node page-server.mjs <tls-dir> <port>.
+// Prints "listening" once it accepts connections.
+import {readFileSync} from 'node:fs';
+import {createServer} from 'node:https';
+import {join} from 'node:path';
+
+const [dir, port] = process.argv.slice(2);
+const server = createServer(
+    {key: readFileSync(join(dir, 'server.key')), cert: readFileSync(join(dir, 'server.pem'))},
+    (request, response) => {
+      response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
+      response.end('<!doctype html><html><body>remote page</body></html>\n');
+    });
+server.listen(Number(port), '127.0.0.1', () => console.log('listening'));
+process.stdin.on('end', () => process.exit(0));
+process.stdin.resume();
