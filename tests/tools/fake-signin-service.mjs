@@ -104,5 +104,16 @@ const server = https.createServer(
   },
   (req, res) => { serve(req, res).catch(() => send(res, 500, '{}')); },
 );
-server.listen(port, '127.0.0.1', () => process.stdout.write('ready\n'));
+// Another test run on this machine may hold the port for a while: wait for it.
+const listenDeadline = Date.now() + 90_000;
+server.on('error', (err) => {
+  if (err.code === 'EADDRINUSE' && Date.now() < listenDeadline) {
+    setTimeout(() => server.listen(port, '127.0.0.1'), 250);
+  } else {
+    console.error(`fake sign-in service: ${err.message}`);
+    process.exit(1);
+  }
+});
+server.on('listening', () => process.stdout.write('ready\n'));
+server.listen(port, '127.0.0.1');
 process.on('SIGTERM', () => process.exit(0));

@@ -22,13 +22,14 @@ FakeService::FakeService() {
     node_ = std::make_unique<Child>(NODE_EXECUTABLE,
                                     std::vector<std::string>{"node", SIGNIN_FAKE_SERVICE, tls_dir,
                                                              std::to_string(SIGNIN_SERVICE_PORT)});
-    if (node_->read_line(15000) != "ready") {
+    if (node_->read_line(100000) != "ready") {
         throw std::runtime_error("the fake sign-in service did not start");
     }
 }
 
 FakeService::~FakeService() {
-    if (node_) node_->kill_and_wait(SIGTERM);
+    if (node_)
+        node_->kill_and_wait(SIGTERM);
 }
 
 std::string FakeService::control(const std::string& path, const std::string& body) {
@@ -56,14 +57,19 @@ void FakeService::script(const std::string& path, const nlohmann::json& replies)
     control("/__fake/script", nlohmann::json{{"path", path}, {"replies", replies}}.dump());
 }
 
-void FakeService::reset() { control("/__fake/reset", "{}"); }
+void FakeService::reset() {
+    control("/__fake/reset", "{}");
+}
 
-nlohmann::json FakeService::requests() { return nlohmann::json::parse(control("/__fake/requests", "")); }
+nlohmann::json FakeService::requests() {
+    return nlohmann::json::parse(control("/__fake/requests", ""));
+}
 
 nlohmann::json FakeService::requests_to(const std::string& path) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : requests()) {
-        if (r["path"] == path) out.push_back(r);
+        if (r["path"] == path)
+            out.push_back(r);
     }
     return out;
 }
