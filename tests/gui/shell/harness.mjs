@@ -47,6 +47,21 @@ export function reportPage(title = "panel") {
   return `<!doctype html><html><head><meta charset="utf-8">${REPORTER}<title>${title}</title></head><body>${title}</body></html>`;
 }
 
+// Other test runs on the machine may hold the port for a while.
+async function listenWhenFree(server, host, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      server.listen(48443, host);
+      await once(server, "listening");
+      return;
+    } catch (e) {
+      if (e.code !== "EADDRINUSE" || Date.now() > deadline) throw e;
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
+}
+
 // A local HTTPS service on 127.0.0.1:48443 (and ::1 when the machine has it).
 // `route(req)` returns {status, type, body} or undefined for the default.
 export class Service {
@@ -67,8 +82,7 @@ export class Service {
       const server = https.createServer(options, (req, res) => this.handle(req, res));
       server.keepAliveTimeout = 500;
       try {
-        server.listen(48443, host);
-        await once(server, "listening");
+        await listenWhenFree(server, host);
         this.servers.push(server);
       } catch (e) {
         if (host === "127.0.0.1") throw e;

@@ -92,9 +92,12 @@ test("a page at the origin's root is sent back to the start address", { timeout:
 
 test("a refused connection shows the offline page, whose retry reaches the start address",
   { timeout: 120000 }, async () => {
+    const service = new Service();
+    // Make sure nobody else serves the port, then leave it closed.
+    await service.listen();
+    await service.close();
     const shell = startShell([], {});
     const started = Date.now();
-    const service = new Service();
     try {
       // Nothing listens yet: the first load is refused.
       await sleep(3000);
@@ -115,4 +118,30 @@ test("a refused connection shows the offline page, whose retry reaches the start
       await stopShell(shell);
       await service.close();
     }
+  });
+
+test("a failed navigation elsewhere shows the offline page, whose retry goes to the start address",
+  { timeout: 120000 }, async () => {
+    let startVisits = 0;
+    const route = (req) => {
+      if (req.url.startsWith("/app/scada")) {
+        startVisits += 1;
+        if (startVisits === 1) {
+          // Port 48444 refuses: this load fails.
+          return { status: 200, body: `<!doctype html><script>
+            fetch("/report", { method: "POST", body: JSON.stringify({ kind: "leaving" }) })
+              .finally(function () { location.href = "https://localhost:48444/nowhere"; });
+          </script>` };
+        }
+      }
+      return undefined;
+    };
+    await withShell(route, [], {}, async (service) => {
+      const leaving = await service.waitForReport((r) => r.kind === "leaving");
+      const back = await service.waitForReport((r) => r.kind === "early", 30000);
+      assert.equal(back.href, START_URL);
+      assert.ok(back.at - leaving.at >= 9000, `back after ${back.at - leaving.at} ms`);
+      const urls = service.requests.map((r) => r.url).filter((u) => u !== "/favicon.ico");
+      assert.deepEqual(urls, ["/app/scada?standalone=1&sv=1.0.0.8", "/app/scada?standalone=1&sv=1.0.0.8"]);
+    });
   });
