@@ -316,12 +316,12 @@ std::optional<ParsedHost> parse_opaque_host(std::string_view input) {
 
 }  // namespace
 
-std::optional<ParsedHost> parse_host(std::string_view input, bool is_opaque) {
+std::optional<ParsedHost> parse_host(std::string input, bool is_opaque) {
     if (!input.empty() && input.front() == '[') {
         if (input.size() < 2 || input.back() != ']') {
             return std::nullopt;
         }
-        const auto pieces = parse_ipv6(input.substr(1, input.size() - 2));
+        const auto pieces = parse_ipv6(std::string_view(input).substr(1, input.size() - 2));
         if (!pieces) {
             return std::nullopt;
         }
@@ -331,8 +331,8 @@ std::optional<ParsedHost> parse_host(std::string_view input, bool is_opaque) {
         return parse_opaque_host(input);
     }
     std::optional<std::string> ascii;
-    if (input.find('%') == std::string_view::npos) {
-        ascii = domain_to_ascii(input);
+    if (input.find('%') == std::string::npos) {
+        ascii = domain_to_ascii(std::move(input));
     } else {
         ascii = domain_to_ascii(percent_decode(input));
     }

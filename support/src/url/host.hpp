@@ -15,9 +15,9 @@ struct ParsedHost {
 
 // The host parser: a bracketed IPv6 address, an opaque host (for URLs that
 // are not special) or a domain, which may turn out to be an IPv4 address.
-std::optional<ParsedHost> parse_host(std::string_view input, bool is_opaque);
+std::optional<ParsedHost> parse_host(std::string input, bool is_opaque);
 
 // Domain to ASCII with the non-strict options; nullopt on failure.
-std::optional<std::string> domain_to_ascii(std::string_view domain);
+std::optional<std::string> domain_to_ascii(std::string domain);
 
 }  // namespace support::url_detail

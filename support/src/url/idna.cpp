@@ -182,10 +182,10 @@ std::optional<std::string> uts46_to_ascii(std::string_view domain) {
     return std::nullopt;
 }
 
-// The ASCII case in one pass: lower-cased in place; nullopt when the domain
+// The ASCII case in one pass, lower-casing in place; nullopt when the domain
 // needs full processing (non-ASCII, or a label starting with "xn--").
-std::optional<std::string> ascii_fast_path(std::string_view domain) {
-    std::string out(domain);
+std::optional<std::string> ascii_fast_path(std::string& domain) {
+    std::string& out = domain;
     std::size_t label_start = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         char& c = out[i];
@@ -201,14 +201,16 @@ std::optional<std::string> ascii_fast_path(std::string_view domain) {
             return std::nullopt;
         }
     }
-    return out;
+    return std::move(out);
 }
 
 }  // namespace
 
-std::optional<std::string> domain_to_ascii(std::string_view domain) {
+std::optional<std::string> domain_to_ascii(std::string domain) {
     std::optional<std::string> result = ascii_fast_path(domain);
     if (!result) {
+        // The fast path may have lower-cased some ASCII letters already;
+        // UTS #46 maps them the same way, so the result does not change.
         result = uts46_to_ascii(domain);
         if (!result || result->empty() || !every_label(*result, ace_label_is_acceptable)) {
             return std::nullopt;

@@ -210,8 +210,10 @@ class Parser {
         return run;
     }
 
-    bool set_host(std::string_view text) {
-        auto host = url_detail::parse_host(text, !url_.special);
+    // Parses the buffered host text; the buffer is used up.
+    bool set_host() {
+        auto host = url_detail::parse_host(std::move(buffer_), !url_.special);
+        buffer_.clear();
         if (!host) {
             return false;
         }
@@ -442,7 +444,7 @@ class Parser {
 
     bool host(int c) {
         if (c == ':' && !inside_brackets_) {
-            if (buffer_.empty() || !set_host(buffer_)) {
+            if (buffer_.empty() || !set_host()) {
                 return false;
             }
             buffer_.clear();
@@ -452,7 +454,7 @@ class Parser {
             if (url_.special && buffer_.empty()) {
                 return false;
             }
-            if (!set_host(buffer_)) {
+            if (!set_host()) {
                 return false;
             }
             buffer_.clear();
@@ -562,7 +564,7 @@ class Parser {
             url_.host.clear();
             state_ = State::PathStart;
         } else {
-            if (!set_host(buffer_)) {
+            if (!set_host()) {
                 return false;
             }
             if (url_.host == "localhost") {
