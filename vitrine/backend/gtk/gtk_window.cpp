@@ -442,10 +442,7 @@ void GtkWindowBackend::on_window_state(GdkWindowState state) {
 
 void GtkWindowBackend::on_destroyed() {
     on_event(WindowEventKind::Destroyed);
-    for (gulong id : window_signals_) {
-        g_signal_handler_disconnect(window_, id);
-    }
-    window_signals_.clear();
+    window_signals_.clear();  // a destroyed widget has dropped its handlers
     g_object_unref(window_);
     window_ = nullptr;
     if (auto core = core_.lock()) {
