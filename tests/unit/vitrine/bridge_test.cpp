@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bridge/origin.hpp"
 #include "fake_backend.hpp"
 #include "vitrine/acl/capability.hpp"
 
@@ -219,6 +220,32 @@ TEST_F(BridgeTest, PageScriptsGetTheInvokeKey) {
     auto again = keyed.core->handle().open_window(options);
     ASSERT_FALSE(again.has_value());
     EXPECT_EQ(again.error(), "a window labelled `w` already exists");
+}
+
+}  // namespace
+}  // namespace vitrine::testing
+
+namespace vitrine::testing {
+namespace {
+
+TEST(OriginTest, DocumentOriginsAsThePageReportsThem) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"https://app.example/a?b#c", "https://app.example"},
+        {"https://APP.example:443/", "https://app.example"},
+        {"https://app.example:8443/", "https://app.example:8443"},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080"},
+        {"https://user:pw@app.example/", "https://app.example"},
+        {"vitrine://localhost/index.html", "vitrine://localhost"},
+        {"about:blank", std::nullopt},
+        {"data:text/html,x", std::nullopt},
+        {"file:///tmp/x.html", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [url, origin] : cases) {
+        EXPECT_EQ(detail::document_origin(url), origin) << url;
+    }
+    EXPECT_TRUE(detail::is_local_url("vitrine://localhost/index.html"));
+    EXPECT_FALSE(detail::is_local_url("https://localhost/vitrine"));
 }
 
 }  // namespace
