@@ -2,6 +2,8 @@
 // decides by window label and page origin before any handler runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +34,9 @@ class PageServer {
     PageServer() {
         int out[2];
         int in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) {
+        // Close-on-exec, so that no later child (the web processes) keeps the
+        // server's input open.
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
             return;
         }
         posix_spawn_file_actions_t actions;
@@ -64,6 +68,7 @@ class PageServer {
             close(stdin_);
         }
         if (pid_ > 0) {
+            kill(pid_, SIGTERM);
             int status = 0;
             waitpid(pid_, &status, 0);
         }
@@ -147,25 +152,38 @@ class AccessGui : public testing::Test {
         if (!app) {
             return reports;
         }
-        std::thread watcher([&, app = *app] {
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (reports.size() < probes.size() && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(100ms);
-                for (const auto& probe : probes) {
-                    auto window = app.window(probe.label);
-                    auto url = window ? window->webview().current_url()
-                                      : support::Expected<std::string>(support::unexpected("gone"));
-                    const auto at = url ? url->find("#done=") : std::string::npos;
-                    if (at != std::string::npos && !reports.contains(probe.label)) {
-                        reports[probe.label] =
-                            nlohmann::json::parse(percent_decode(url->substr(at + 6)));
-                    }
+        // The reports are read on the event-loop thread; the ticker only
+        // posts the next look.
+        std::atomic<bool> finished{false};
+        auto look = [&, app = *app] {
+            for (const auto& probe : probes) {
+                auto window = app.window(probe.label);
+                auto url = window ? window->webview().current_url()
+                                  : support::Expected<std::string>(support::unexpected("gone"));
+                const auto at = url ? url->find("#done=") : std::string::npos;
+                if (at != std::string::npos && !reports.contains(probe.label)) {
+                    reports[probe.label] =
+                        nlohmann::json::parse(percent_decode(url->substr(at + 6)));
                 }
             }
-            app.exit(0);
+            if (reports.size() == probes.size() && !finished.exchange(true)) {
+                app.exit(0);
+            }
+        };
+        std::thread ticker([&, app = *app] {
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!finished && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(100ms);
+                if (!app.post(look)) {
+                    return;
+                }
+            }
+            if (!finished.exchange(true)) {
+                app.exit(0);
+            }
         });
         app->run();
-        watcher.join();
+        ticker.join();
         return reports;
     }
 

@@ -11,6 +11,16 @@ const server = createServer(
       response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
       response.end('<!doctype html><html><body>remote page</body></html>\n');
     });
-server.listen(Number(port), '127.0.0.1', () => console.log('listening'));
+// Another run may still be releasing the port: keep trying for a while.
+const giveUpAt = Date.now() + 90_000;
+server.on('error', (error) => {
+  if (error.code !== 'EADDRINUSE' || Date.now() > giveUpAt) {
+    console.log('failed: ' + error.message);
+    process.exit(1);
+  }
+  setTimeout(() => server.listen(Number(port), '127.0.0.1'), 500);
+});
+server.on('listening', () => console.log('listening'));
+server.listen(Number(port), '127.0.0.1');
 process.stdin.on('end', () => process.exit(0));
 process.stdin.resume();
