@@ -17,15 +17,43 @@ enum class HostKind : std::uint8_t {
     Opaque,  // a non-special URL's host, percent-encoded as given
 };
 
+namespace url_detail {
+
+// A URL's serialisation and where its parts lie in it. The parser writes
+// straight into one of these, so a parsed URL costs one string.
+//
+// href = scheme ":" ["//" [username [":" password] "@"] host [":" port]]
+//        ["/."] path ["?" query] ["#" fragment]
+struct UrlRecord {
+    static constexpr std::uint32_t kAbsent = 0xffffffffu;
+
+    std::string href;
+    std::uint32_t scheme_end = 0;      // index of the ':' after the scheme
+    std::uint32_t username_start = 0;  // equal to username_end when empty
+    std::uint32_t username_end = 0;
+    std::uint32_t password_end = 0;  // past the password; == username_end when none
+    std::uint32_t host_start = 0;
+    std::uint32_t host_end = 0;
+    std::uint32_t path_start = 0;
+    std::uint32_t query_start = kAbsent;     // index of '?'
+    std::uint32_t fragment_start = kAbsent;  // index of '#'
+    std::int32_t port = -1;                  // never the scheme's default
+    HostKind host_kind = HostKind::None;
+    bool special = false;
+    bool opaque_path = false;
+};
+
+}  // namespace url_detail
+
 // A parsed URL, held as its serialisation plus the offsets of its parts, so
 // that copying one is one string copy and the getters are slices.
 class Url {
   public:
     // The getters of the browser URL API, with their punctuation: protocol()
     // ends in ':', search() starts with '?' and hash() with '#' unless empty.
-    std::string href() const { return href_; }
+    std::string href() const { return r_.href; }
     std::string origin() const;
-    std::string protocol() const { return href_.substr(0, scheme_end_ + 1); }
+    std::string protocol() const { return r_.href.substr(0, r_.scheme_end + 1); }
     std::string username() const;
     std::string password() const;
     std::string host() const;
@@ -36,48 +64,33 @@ class Url {
     std::string hash() const;
 
     // Views into the serialisation, valid while the Url lives.
-    const std::string& serialized() const { return href_; }
-    std::string_view scheme() const { return std::string_view(href_).substr(0, scheme_end_); }
+    const std::string& serialized() const { return r_.href; }
+    std::string_view scheme() const { return std::string_view(r_.href).substr(0, r_.scheme_end); }
     std::string_view host_view() const;
     std::string_view path_view() const;
     // The query and fragment without their '?' and '#'; empty when absent.
     std::string_view query_view() const;
     std::string_view fragment_view() const;
 
-    bool is_special() const { return special_; }
-    bool has_host() const { return host_kind_ != HostKind::None; }
-    HostKind host_kind() const { return host_kind_; }
-    bool has_opaque_path() const { return opaque_path_; }
-    bool has_credentials() const { return username_end_ > username_start_ || has_password(); }
-    bool has_query() const { return query_start_ != kAbsent; }
-    bool has_fragment() const { return fragment_start_ != kAbsent; }
+    bool is_special() const { return r_.special; }
+    bool has_host() const { return r_.host_kind != HostKind::None; }
+    HostKind host_kind() const { return r_.host_kind; }
+    bool has_opaque_path() const { return r_.opaque_path; }
+    bool has_credentials() const { return r_.username_end > r_.username_start || has_password(); }
+    bool has_query() const { return r_.query_start != kAbsent; }
+    bool has_fragment() const { return r_.fragment_start != kAbsent; }
     // The port written in the URL (never the scheme's default); nullopt when none.
     std::optional<std::uint16_t> port_number() const;
 
-    friend bool operator==(const Url& a, const Url& b) { return a.href_ == b.href_; }
+    friend bool operator==(const Url& a, const Url& b) { return a.r_.href == b.r_.href; }
 
   private:
     friend class UrlBuilder;
-    static constexpr std::uint32_t kAbsent = 0xffffffffu;
+    static constexpr std::uint32_t kAbsent = url_detail::UrlRecord::kAbsent;
 
-    bool has_password() const { return password_end_ > username_end_; }
+    bool has_password() const { return r_.password_end > r_.username_end; }
 
-    // href_ = scheme ":" ["//" [username [":" password] "@"] host [":" port]]
-    //         ["/."] path ["?" query] ["#" fragment]
-    std::string href_;
-    std::uint32_t scheme_end_ = 0;      // index of the ':' after the scheme
-    std::uint32_t username_start_ = 0;  // equal to username_end_ when empty
-    std::uint32_t username_end_ = 0;
-    std::uint32_t password_end_ = 0;  // past the password; == username_end_ when none
-    std::uint32_t host_start_ = 0;
-    std::uint32_t host_end_ = 0;
-    std::uint32_t path_start_ = 0;
-    std::uint32_t query_start_ = kAbsent;     // index of '?'
-    std::uint32_t fragment_start_ = kAbsent;  // index of '#'
-    std::int32_t port_ = -1;
-    HostKind host_kind_ = HostKind::None;
-    bool special_ = false;
-    bool opaque_path_ = false;
+    url_detail::UrlRecord r_;
 };
 
 // Parses `input` by the WHATWG URL Standard's basic URL parser, against `base`

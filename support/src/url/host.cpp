@@ -101,16 +101,25 @@ bool ends_in_a_number(std::string_view input) {
     return all_digits || parse_ipv4_number(last).has_value();
 }
 
-std::string serialize_ipv4(std::uint32_t address) {
-    std::string out;
-    out.reserve(15);
+void append_decimal(std::string& out, unsigned value) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        out.push_back(digits[--count]);
+    }
+}
+
+void serialize_ipv4(std::uint32_t address, std::string& out) {
     for (int shift = 24; shift >= 0; shift -= 8) {
-        out += std::to_string((address >> shift) & 0xff);
+        append_decimal(out, (address >> shift) & 0xff);
         if (shift > 0) {
             out.push_back('.');
         }
     }
-    return out;
 }
 
 std::optional<std::uint32_t> parse_ipv4(std::string_view input) {
@@ -258,7 +267,7 @@ std::optional<Ipv6Pieces> parse_ipv6(std::string_view input) {
     return pieces;
 }
 
-std::string serialize_ipv6(const Ipv6Pieces& pieces) {
+void serialize_ipv6(const Ipv6Pieces& pieces, std::string& out) {
     // The first longest run of two or more zero pieces is written as "::".
     std::size_t best_start = 8;
     std::size_t best_length = 1;
@@ -274,7 +283,7 @@ std::string serialize_ipv6(const Ipv6Pieces& pieces) {
         i = j == i ? i + 1 : j;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "[";
+    out.push_back('[');
     bool ignore_zero = false;
     for (std::size_t i = 0; i < 8; ++i) {
         if (ignore_zero && pieces[i] == 0) {
@@ -299,54 +308,53 @@ std::string serialize_ipv6(const Ipv6Pieces& pieces) {
         }
     }
     out.push_back(']');
-    return out;
 }
 
-std::optional<ParsedHost> parse_opaque_host(std::string_view input) {
+std::optional<HostKind> parse_opaque_host(std::string_view input, std::string& out) {
     for (char c : input) {
         if (is_forbidden_host_byte(c)) {
             return std::nullopt;
         }
     }
-    ParsedHost host{input.empty() ? HostKind::Empty : HostKind::Opaque, {}};
-    host.serialized.reserve(input.size());
-    append_encoded(host.serialized, input, kC0ControlSet);
-    return host;
+    append_encoded(out, input, kC0ControlSet);
+    return input.empty() ? HostKind::Empty : HostKind::Opaque;
 }
 
 }  // namespace
 
-std::optional<ParsedHost> parse_host(std::string input, bool is_opaque) {
+std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::string& out) {
     if (!input.empty() && input.front() == '[') {
         if (input.size() < 2 || input.back() != ']') {
             return std::nullopt;
         }
-        const auto pieces = parse_ipv6(std::string_view(input).substr(1, input.size() - 2));
+        const auto pieces = parse_ipv6(input.substr(1, input.size() - 2));
         if (!pieces) {
             return std::nullopt;
         }
-        return ParsedHost{HostKind::Ipv6, serialize_ipv6(*pieces)};
+        serialize_ipv6(*pieces, out);
+        return HostKind::Ipv6;
     }
     if (is_opaque) {
-        return parse_opaque_host(input);
+        return parse_opaque_host(input, out);
     }
-    std::optional<std::string> ascii;
-    if (input.find('%') == std::string::npos) {
-        ascii = domain_to_ascii(std::move(input));
-    } else {
-        ascii = domain_to_ascii(percent_decode(input));
-    }
+    const std::size_t start = out.size();
+    const bool ascii = input.find('%') == std::string_view::npos
+                           ? domain_to_ascii(input, out)
+                           : domain_to_ascii(percent_decode(input), out);
     if (!ascii) {
         return std::nullopt;
     }
-    if (ends_in_a_number(*ascii)) {
-        const auto address = parse_ipv4(*ascii);
+    const std::string_view domain = std::string_view(out).substr(start);
+    if (ends_in_a_number(domain)) {
+        const auto address = parse_ipv4(domain);
         if (!address) {
             return std::nullopt;
         }
-        return ParsedHost{HostKind::Ipv4, serialize_ipv4(*address)};
+        out.resize(start);
+        serialize_ipv4(*address, out);
+        return HostKind::Ipv4;
     }
-    return ParsedHost{HostKind::Domain, std::move(*ascii)};
+    return HostKind::Domain;
 }
 
 }  // namespace support::url_detail

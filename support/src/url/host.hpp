@@ -8,16 +8,14 @@
 
 namespace support::url_detail {
 
-struct ParsedHost {
-    HostKind kind = HostKind::None;
-    std::string serialized;
-};
-
 // The host parser: a bracketed IPv6 address, an opaque host (for URLs that
 // are not special) or a domain, which may turn out to be an IPv4 address.
-std::optional<ParsedHost> parse_host(std::string input, bool is_opaque);
+// Appends the serialised host to `out` and gives its kind; nullopt when the
+// host is not valid (`out` then holds a partial host).
+std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::string& out);
 
-// Domain to ASCII with the non-strict options; nullopt on failure.
-std::optional<std::string> domain_to_ascii(std::string domain);
+// Domain to ASCII with the non-strict options, appended to `out`; false on
+// failure.
+bool domain_to_ascii(std::string_view domain, std::string& out);
 
 }  // namespace support::url_detail

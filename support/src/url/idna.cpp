@@ -157,71 +157,80 @@ constexpr std::uint32_t kIgnoredErrors =
     UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-std::optional<std::string> uts46_to_ascii(std::string_view domain) {
+// Appends the UTS #46 ToASCII of `domain` to `out`; false on failure.
+bool uts46_to_ascii(std::string_view domain, std::string& out) {
     const UIDNA* idna = uts46();
     if (idna == nullptr || domain.size() > 0x7fffffff) {
-        return std::nullopt;
+        return false;
     }
-    std::string out(domain.size() * 2 + 64, '\0');
+    const std::size_t start = out.size();
+    std::size_t room = domain.size() * 2 + 64;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        out.resize(start + room);
         UErrorCode status = U_ZERO_ERROR;
         UIDNAInfo info = UIDNA_INFO_INITIALIZER;
         const int32_t length =
             uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                                   out.data(), static_cast<int32_t>(out.size()), &info, &status);
+                                   out.data() + start, static_cast<int32_t>(room), &info, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.assign(static_cast<std::size_t>(length) + 1, '\0');
+            room = static_cast<std::size_t>(length) + 1;
             continue;
         }
         if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
-            return std::nullopt;
+            return false;
         }
-        out.resize(static_cast<std::size_t>(length));
-        return out;
+        out.resize(start + static_cast<std::size_t>(length));
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-// The ASCII case in one pass, lower-casing in place; nullopt when the domain
-// needs full processing (non-ASCII, or a label starting with "xn--").
-std::optional<std::string> ascii_fast_path(std::string& domain) {
-    std::string& out = domain;
+// The ASCII case in one pass: appends `domain` lower-cased to `out`. False,
+// with `out` as it was, when the domain needs full processing (non-ASCII, or
+// a label starting with "xn--").
+bool ascii_fast_path(std::string_view domain, std::string& out) {
+    const std::size_t start = out.size();
     std::size_t label_start = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        char& c = out[i];
+    for (std::size_t i = 0; i < domain.size(); ++i) {
+        char c = domain[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            return std::nullopt;
+            out.resize(start);
+            return false;
         }
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c + ('a' - 'A'));
         } else if (c == '.') {
             label_start = i + 1;
-        } else if (c == '-' && i == label_start + 3 && out[label_start] == 'x' &&
-                   out[label_start + 1] == 'n' && out[label_start + 2] == '-') {
-            return std::nullopt;
+        } else if (c == '-' && i == label_start + 3 &&
+                   starts_with_ace_prefix(domain.substr(label_start))) {
+            out.resize(start);
+            return false;
         }
+        out.push_back(c);
     }
-    return std::move(out);
+    return true;
 }
 
 }  // namespace
 
-std::optional<std::string> domain_to_ascii(std::string domain) {
-    std::optional<std::string> result = ascii_fast_path(domain);
-    if (!result) {
-        // The fast path may have lower-cased some ASCII letters already;
-        // UTS #46 maps them the same way, so the result does not change.
-        result = uts46_to_ascii(domain);
-        if (!result || result->empty() || !every_label(*result, ace_label_is_acceptable)) {
-            return std::nullopt;
+bool domain_to_ascii(std::string_view domain, std::string& out) {
+    const std::size_t start = out.size();
+    if (!ascii_fast_path(domain, out)) {
+        if (!uts46_to_ascii(domain, out) ||
+            !every_label(std::string_view(out).substr(start), ace_label_is_acceptable)) {
+            return false;
         }
     }
-    for (char c : *result) {
+    const std::string_view result = std::string_view(out).substr(start);
+    if (result.empty()) {
+        return false;
+    }
+    for (char c : result) {
         if (is_forbidden_domain_byte(static_cast<unsigned char>(c))) {
-            return std::nullopt;
+            return false;
         }
     }
-    return result;
+    return true;
 }
 
 }  // namespace support::url_detail

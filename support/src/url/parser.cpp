@@ -1,6 +1,12 @@
 // The basic URL parser: a state machine over the cleaned input, one byte at a
-// time. Non-ASCII bytes only ever get copied or percent-encoded, so walking
-// bytes instead of code points gives the same result for valid UTF-8.
+// time (or one run of bytes that a state treats alike). Non-ASCII bytes only
+// ever get copied or percent-encoded, so walking bytes instead of code points
+// gives the same result for valid UTF-8.
+//
+// The parser writes the serialisation as it goes, in the order of its parts:
+// the parts a relative reference takes from its base are copied from the
+// base's serialisation, and a part the standard replaces later (a base's
+// query, a path's last segment, "." and ".." segments) is cut off the end.
 #include <cstddef>
 
 #include "host.hpp"
@@ -11,7 +17,7 @@
 namespace support {
 namespace {
 
-using url_detail::UrlParts;
+using url_detail::UrlRecord;
 
 constexpr int kEof = -1;
 
@@ -97,7 +103,10 @@ enum class State {
 
 class Parser {
   public:
-    Parser(std::string_view input, const Url* base) : input_(input), base_(base) {}
+    Parser(std::string_view input, const Url* base)
+        : input_(input), base_(base != nullptr ? &UrlBuilder::record_of(*base) : nullptr) {
+        url_.href.reserve(input.size() + (base_ != nullptr ? base_->href.size() : 0) + 8);
+    }
 
     std::optional<Url> run() {
         const auto size = static_cast<std::ptrdiff_t>(input_.size());
@@ -113,10 +122,17 @@ class Parser {
                 break;
             }
         }
-        return url_detail::build_url(url_);
+        keep_path_from_reading_as_host();
+        return UrlBuilder::from_record(std::move(url_));
     }
 
   private:
+    static constexpr std::uint32_t kAbsent = UrlRecord::kAbsent;
+
+    std::string& out() { return url_.href; }
+    std::uint32_t written() const { return static_cast<std::uint32_t>(url_.href.size()); }
+    std::size_t here() const { return static_cast<std::size_t>(pointer_); }
+
     // What follows the current byte.
     std::string_view remaining() const {
         const auto next = static_cast<std::size_t>(pointer_ + 1);
@@ -124,8 +140,11 @@ class Parser {
     }
     // The input from the current byte on.
     std::string_view rest() const {
-        const auto here = static_cast<std::size_t>(pointer_);
-        return here < input_.size() ? input_.substr(here) : std::string_view();
+        return here() < input_.size() ? input_.substr(here()) : std::string_view();
+    }
+    // The input from `start` up to the current byte.
+    std::string_view taken_since(std::size_t start) const {
+        return input_.substr(start, here() - start);
     }
     bool remaining_starts_with(char c) const {
         const std::string_view r = remaining();
@@ -136,67 +155,135 @@ class Parser {
         return c == kEof || c == '/' || c == '?' || c == '#' || (url_.special && c == '\\');
     }
 
+    std::string_view written_path() const {
+        const std::uint32_t end = url_.query_start != kAbsent      ? url_.query_start
+                                  : url_.fragment_start != kAbsent ? url_.fragment_start
+                                                                   : written();
+        return std::string_view(url_.href).substr(url_.path_start, end - url_.path_start);
+    }
+
+    // Every part after the scheme starts here for now, empty.
+    void start_parts_here() {
+        url_.username_start = url_.username_end = url_.password_end = written();
+        url_.host_start = url_.host_end = url_.path_start = written();
+    }
+    // Everything written so far is the scheme and its ':'.
+    void end_scheme() {
+        url_.scheme_end = written() - 1;
+        start_parts_here();
+        const std::string_view scheme = std::string_view(url_.href).substr(0, url_.scheme_end);
+        url_.special = is_special_scheme(scheme);
+        is_file_ = scheme == "file";
+        default_port_ = url_detail::default_port(scheme);
+    }
+    void take_base_scheme() {
+        out().assign(base_->href, 0, base_->scheme_end + 1);
+        end_scheme();
+    }
+
+    // The "//" before an authority; the authority's text starts at `start`.
+    void enter_authority(std::size_t start) {
+        out() += "//";
+        start_parts_here();
+        buffer_start_ = start;
+        state_ = State::Authority;
+    }
+
     void start_query(State next = State::Query) {
-        url_.has_query = true;
-        url_.query.clear();
+        if (url_.query_start != kAbsent) {
+            out().resize(url_.query_start);
+        }
+        url_.query_start = written();
+        out().push_back('?');
         state_ = next;
     }
+    void drop_query() {
+        if (url_.query_start != kAbsent) {
+            out().resize(url_.query_start);
+            url_.query_start = kAbsent;
+        }
+    }
     void start_fragment() {
-        url_.has_fragment = true;
-        url_.fragment.clear();
+        url_.fragment_start = written();
+        out().push_back('#');
         state_ = State::Fragment;
     }
 
+    // The base's authority, after its scheme.
     void copy_base_authority() {
-        url_.username = base_->username();
-        url_.password = base_->password();
-        url_.host_kind = base_->host_kind();
-        url_.host.assign(base_->host_view());
-        url_.port = base_->port_number() ? static_cast<int>(*base_->port_number()) : -1;
-    }
-    void copy_base_path_and_query() {
-        url_.path.assign(base_->path_view());
-        url_.has_query = base_->has_query();
-        url_.query.assign(base_->query_view());
-    }
-
-    std::size_t path_segment_count() const {
-        std::size_t count = 0;
-        for (char c : url_.path) {
-            count += c == '/';
-        }
-        return count;
-    }
-    std::string_view first_path_segment() const {
-        const std::string_view path = url_.path;
-        if (path.empty()) {
-            return {};
-        }
-        return path.substr(1, path.find('/', 1) == std::string_view::npos ? std::string_view::npos
-                                                                          : path.find('/', 1) - 1);
-    }
-    void shorten_path() {
-        if (is_file_ && path_segment_count() == 1 &&
-            is_normalized_windows_drive_letter(first_path_segment())) {
+        if (base_->host_kind == HostKind::None) {
             return;
         }
-        const std::size_t last = url_.path.rfind('/');
-        if (last != std::string::npos) {
-            url_.path.resize(last);
+        out().append(base_->href, written(), base_->path_start - written());
+        url_.username_start = base_->username_start;
+        url_.username_end = base_->username_end;
+        url_.password_end = base_->password_end;
+        url_.host_start = base_->host_start;
+        url_.host_end = base_->host_end;
+        url_.path_start = base_->path_start;
+        url_.port = base_->port;
+        url_.host_kind = base_->host_kind;
+    }
+    // Just the base's host, after the "file://" written so far.
+    void copy_base_host() {
+        out().append(base_->href, base_->host_start, base_->host_end - base_->host_start);
+        url_.host_end = url_.path_start = written();
+        url_.host_kind = base_->host_kind;
+    }
+    std::string_view base_path() const {
+        const std::size_t end = base_->query_start != kAbsent      ? base_->query_start
+                                : base_->fragment_start != kAbsent ? base_->fragment_start
+                                                                   : base_->href.size();
+        return std::string_view(base_->href).substr(base_->path_start, end - base_->path_start);
+    }
+    void copy_base_path() { out() += base_path(); }
+    void copy_base_query() {
+        if (base_->query_start == kAbsent) {
+            return;
+        }
+        const std::uint32_t end =
+            base_->fragment_start != kAbsent ? base_->fragment_start : base_->href.size();
+        url_.query_start = written();
+        out().append(base_->href, base_->query_start, end - base_->query_start);
+    }
+
+    void shorten_path() {
+        const std::string_view path = written_path();
+        if (is_file_ && path.size() == 3 && path[0] == '/' &&
+            is_normalized_windows_drive_letter(path.substr(1))) {
+            return;
+        }
+        const std::size_t last = path.rfind('/');
+        if (last != std::string_view::npos) {
+            out().resize(url_.path_start + last);
         }
     }
 
-    void set_scheme_facts() {
-        url_.special = is_special_scheme(url_.scheme);
-        is_file_ = url_.scheme == "file";
-        default_port_ = url_detail::default_port(url_.scheme);
+    // Without a host, a path starting with an empty segment would read back
+    // as "//host"; "/." in front keeps it a path.
+    void keep_path_from_reading_as_host() {
+        if (url_.host_kind != HostKind::None || url_.opaque_path) {
+            return;
+        }
+        const std::string_view path = written_path();
+        if (path.size() < 2 || path[0] != '/' || path[1] != '/') {
+            return;
+        }
+        out().insert(url_.path_start, "/.");
+        url_.path_start += 2;
+        if (url_.query_start != kAbsent) {
+            url_.query_start += 2;
+        }
+        if (url_.fragment_start != kAbsent) {
+            url_.fragment_start += 2;
+        }
     }
 
     // Where the run of bytes from the current one on ends: at the first byte
     // for which `stop` holds, or at the end of the input.
     template <class Stop>
     std::size_t run_end(Stop stop) const {
-        std::size_t i = static_cast<std::size_t>(pointer_);
+        std::size_t i = here();
         while (i < input_.size() && !stop(static_cast<unsigned char>(input_[i]))) {
             ++i;
         }
@@ -204,21 +291,19 @@ class Parser {
     }
     // Consumes the bytes before `end`; the loop's increment lands on `end`.
     std::string_view take_until(std::size_t end) {
-        const std::string_view run = input_.substr(static_cast<std::size_t>(pointer_),
-                                                   end - static_cast<std::size_t>(pointer_));
+        const std::string_view run = input_.substr(here(), end - here());
         pointer_ = static_cast<std::ptrdiff_t>(end) - 1;
         return run;
     }
 
-    // Parses the buffered host text; the buffer is used up.
-    bool set_host() {
-        auto host = url_detail::parse_host(std::move(buffer_), !url_.special);
-        buffer_.clear();
-        if (!host) {
+    // Writes the host parsed from `text`.
+    bool set_host(std::string_view text) {
+        const auto kind = url_detail::parse_host(text, !url_.special, out());
+        if (!kind) {
             return false;
         }
-        url_.host_kind = host->kind;
-        url_.host = std::move(host->serialized);
+        url_.host_kind = *kind;
+        url_.host_end = url_.path_start = written();
         return true;
     }
 
@@ -270,7 +355,7 @@ class Parser {
 
     bool scheme_start(int c) {
         if (is_ascii_alpha(c)) {
-            buffer_.push_back(ascii_lower(static_cast<char>(c)));
+            out().push_back(ascii_lower(static_cast<char>(c)));
             state_ = State::Scheme;
         } else {
             state_ = State::NoScheme;
@@ -285,23 +370,23 @@ class Parser {
         };
         if (in_scheme(c)) {
             for (char b : take_until(run_end([&](int b) { return !in_scheme(b); }))) {
-                buffer_.push_back(ascii_lower(b));
+                out().push_back(ascii_lower(b));
             }
             return true;
         }
         if (c != ':') {
             // Not a scheme after all: start over, reading the input as relative.
-            buffer_.clear();
+            out().clear();
             state_ = State::NoScheme;
             pointer_ = -1;
             return true;
         }
-        url_.scheme.swap(buffer_);
-        buffer_.clear();
-        set_scheme_facts();
+        out().push_back(':');
+        end_scheme();
         if (is_file_) {
             state_ = State::File;
-        } else if (url_.special && base_ != nullptr && base_->scheme() == url_.scheme) {
+        } else if (url_.special && base_ != nullptr &&
+                   std::string_view(base_->href).substr(0, base_->scheme_end + 1) == url_.href) {
             state_ = State::SpecialRelativeOrAuthority;
         } else if (url_.special) {
             state_ = State::SpecialAuthoritySlashes;
@@ -315,17 +400,23 @@ class Parser {
         return true;
     }
 
+    bool base_is_file() const {
+        return base_ != nullptr && std::string_view(base_->href).substr(0, 5) == "file:";
+    }
+
     bool no_scheme(int c) {
-        if (base_ == nullptr || (base_->has_opaque_path() && c != '#')) {
+        if (base_ == nullptr || (base_->opaque_path && c != '#')) {
             return false;
         }
-        if (base_->has_opaque_path()) {
-            url_.scheme.assign(base_->scheme());
-            set_scheme_facts();
-            url_.opaque_path = true;
-            copy_base_path_and_query();
+        if (base_->opaque_path) {
+            url_ = *base_;
+            if (url_.fragment_start != kAbsent) {
+                out().resize(url_.fragment_start);
+                url_.fragment_start = kAbsent;
+            }
+            end_scheme_facts_only();
             start_fragment();
-        } else if (base_->scheme() != "file") {
+        } else if (!base_is_file()) {
             state_ = State::Relative;
             --pointer_;
         } else {
@@ -333,6 +424,13 @@ class Parser {
             --pointer_;
         }
         return true;
+    }
+
+    // The scheme facts of a record copied whole.
+    void end_scheme_facts_only() {
+        const std::string_view scheme = std::string_view(url_.href).substr(0, url_.scheme_end);
+        is_file_ = scheme == "file";
+        default_port_ = url_detail::default_port(scheme);
     }
 
     bool special_relative_or_authority(int c) {
@@ -348,7 +446,7 @@ class Parser {
 
     bool path_or_authority(int c) {
         if (c == '/') {
-            state_ = State::Authority;
+            enter_authority(here() + 1);
         } else {
             state_ = State::Path;
             --pointer_;
@@ -357,24 +455,24 @@ class Parser {
     }
 
     bool relative(int c) {
-        url_.scheme.assign(base_->scheme());
-        set_scheme_facts();
+        take_base_scheme();
         if (is_path_separator(c)) {
             state_ = State::RelativeSlash;
             return true;
         }
         copy_base_authority();
-        copy_base_path_and_query();
+        copy_base_path();
         if (c == '?') {
             start_query();
         } else if (c == '#') {
+            copy_base_query();
             start_fragment();
         } else if (c != kEof) {
-            url_.has_query = false;
-            url_.query.clear();
             shorten_path();
             state_ = State::Path;
             --pointer_;
+        } else {
+            copy_base_query();
         }
         return true;
     }
@@ -383,7 +481,7 @@ class Parser {
         if (url_.special && (c == '/' || c == '\\')) {
             state_ = State::SpecialAuthorityIgnoreSlashes;
         } else if (c == '/') {
-            state_ = State::Authority;
+            enter_authority(here() + 1);
         } else {
             copy_base_authority();
             state_ = State::Path;
@@ -404,21 +502,38 @@ class Parser {
 
     bool special_authority_ignore_slashes(int c) {
         if (c != '/' && c != '\\') {
-            state_ = State::Authority;
+            enter_authority(here());
             --pointer_;
         }
         return true;
     }
 
+    // Userinfo is written as it is found: the username, then at the first
+    // ':' the password. A ':' with no password after it, and an '@' after
+    // empty userinfo, are taken back when the authority ends.
     void append_userinfo(std::string_view text) {
         for (char ch : text) {
             if (ch == ':' && !password_token_seen_) {
                 password_token_seen_ = true;
+                url_.username_end = written();
+                out().push_back(':');
                 continue;
             }
-            url_detail::append_encoded(password_token_seen_ ? url_.password : url_.username,
-                                       static_cast<unsigned char>(ch), url_detail::kUserinfoSet);
+            url_detail::append_encoded(out(), static_cast<unsigned char>(ch),
+                                       url_detail::kUserinfoSet);
         }
+    }
+    void finish_userinfo() {
+        if (!password_token_seen_) {
+            url_.username_end = written();
+        } else if (written() == url_.username_end + 1) {
+            out().pop_back();  // the ':' of an empty password
+        }
+        url_.password_end = written();
+        if (url_.password_end > url_.username_start) {
+            out().push_back('@');
+        }
+        url_.host_start = url_.host_end = url_.path_start = written();
     }
 
     bool authority(int c) {
@@ -427,45 +542,42 @@ class Parser {
                 append_userinfo("%40");
             }
             at_sign_seen_ = true;
-            append_userinfo(buffer_);
-            buffer_.clear();
+            append_userinfo(taken_since(buffer_start_));
+            buffer_start_ = here() + 1;
         } else if (ends_authority(c)) {
-            if (at_sign_seen_ && buffer_.empty()) {
+            if (at_sign_seen_ && here() == buffer_start_) {
                 return false;
             }
-            pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size()) + 1;
-            buffer_.clear();
+            finish_userinfo();
+            // The host state reads the text after the last '@' again.
+            pointer_ = static_cast<std::ptrdiff_t>(buffer_start_) - 1;
             state_ = State::Host;
         } else {
-            buffer_ += take_until(run_end([&](int b) { return b == '@' || ends_authority(b); }));
+            take_until(run_end([&](int b) { return b == '@' || ends_authority(b); }));
         }
         return true;
     }
 
     bool host(int c) {
         if (c == ':' && !inside_brackets_) {
-            if (buffer_.empty() || !set_host()) {
+            if (here() == buffer_start_ || !set_host(taken_since(buffer_start_))) {
                 return false;
             }
-            buffer_.clear();
+            buffer_start_ = here() + 1;
             state_ = State::Port;
         } else if (ends_authority(c)) {
+            if (url_.special && here() == buffer_start_) {
+                return false;
+            }
+            if (!set_host(taken_since(buffer_start_))) {
+                return false;
+            }
             --pointer_;
-            if (url_.special && buffer_.empty()) {
-                return false;
-            }
-            if (!set_host()) {
-                return false;
-            }
-            buffer_.clear();
             state_ = State::PathStart;
         } else if (c == '[' || c == ']') {
             inside_brackets_ = c == '[';
-            buffer_.push_back(static_cast<char>(c));
-        } else if (c == ':') {
-            buffer_.push_back(':');  // inside brackets: part of an IPv6 address
-        } else {
-            buffer_ += take_until(run_end(
+        } else if (c != ':') {  // a ':' inside brackets is part of an IPv6 address
+            take_until(run_end(
                 [&](int b) { return b == ':' || b == '[' || b == ']' || ends_authority(b); }));
         }
         return true;
@@ -473,22 +585,26 @@ class Parser {
 
     bool port(int c) {
         if (is_ascii_digit(c)) {
-            buffer_.push_back(static_cast<char>(c));
             return true;
         }
         if (!ends_authority(c)) {
             return false;
         }
-        if (!buffer_.empty()) {
+        const std::string_view digits = taken_since(buffer_start_);
+        if (!digits.empty()) {
             long value = 0;
-            for (char digit : buffer_) {
+            for (char digit : digits) {
                 value = value * 10 + (digit - '0');
                 if (value > 65535) {
                     return false;
                 }
             }
-            url_.port = value == default_port_ ? -1 : static_cast<int>(value);
-            buffer_.clear();
+            if (value != default_port_) {
+                url_.port = static_cast<int>(value);
+                out().push_back(':');
+                out() += std::to_string(value);
+                url_.path_start = written();
+            }
         }
         state_ = State::PathStart;
         --pointer_;
@@ -496,53 +612,55 @@ class Parser {
     }
 
     bool file(int c) {
-        url_.scheme = "file";
-        set_scheme_facts();
+        out() = "file:";
+        end_scheme();
+        out() += "//";
+        start_parts_here();
         url_.host_kind = HostKind::Empty;
-        url_.host.clear();
         if (c == '/' || c == '\\') {
             state_ = State::FileSlash;
             return true;
         }
-        if (base_ == nullptr || base_->scheme() != "file") {
+        if (!base_is_file()) {
             state_ = State::Path;
             --pointer_;
             return true;
         }
-        url_.host_kind = base_->host_kind();
-        url_.host.assign(base_->host_view());
-        copy_base_path_and_query();
+        copy_base_host();
         if (c == '?') {
+            copy_base_path();
             start_query();
         } else if (c == '#') {
+            copy_base_path();
+            copy_base_query();
             start_fragment();
         } else if (c != kEof) {
-            url_.has_query = false;
-            url_.query.clear();
             if (!starts_with_windows_drive_letter(rest())) {
+                copy_base_path();
                 shorten_path();
-            } else {
-                url_.path.clear();
             }
             state_ = State::Path;
             --pointer_;
+        } else {
+            copy_base_path();
+            copy_base_query();
         }
         return true;
     }
 
     bool file_slash(int c) {
         if (c == '/' || c == '\\') {
+            buffer_start_ = here() + 1;
             state_ = State::FileHost;
             return true;
         }
-        if (base_ != nullptr && base_->scheme() == "file") {
-            url_.host_kind = base_->host_kind();
-            url_.host.assign(base_->host_view());
-            const std::string_view base_path = base_->path_view();
-            if (!starts_with_windows_drive_letter(rest()) && base_path.size() >= 3 &&
-                is_normalized_windows_drive_letter(base_path.substr(1, 2)) &&
-                (base_path.size() == 3 || base_path[3] == '/')) {
-                url_.path.assign(base_path.substr(0, 3));
+        if (base_is_file()) {
+            copy_base_host();
+            const std::string_view path = base_path();
+            if (!starts_with_windows_drive_letter(rest()) && path.size() >= 3 &&
+                is_normalized_windows_drive_letter(path.substr(1, 2)) &&
+                (path.size() == 3 || path[3] == '/')) {
+                out().append(path.substr(0, 3));
             }
         }
         state_ = State::Path;
@@ -551,28 +669,32 @@ class Parser {
     }
 
     bool file_host(int c) {
-        if (!(c == kEof || c == '/' || c == '\\' || c == '?' || c == '#')) {
-            buffer_.push_back(static_cast<char>(c));
+        const auto ends_host = [](int b) {
+            return b == kEof || b == '/' || b == '\\' || b == '?' || b == '#';
+        };
+        if (!ends_host(c)) {
+            take_until(run_end(ends_host));
             return true;
         }
+        const std::string_view text = taken_since(buffer_start_);
         --pointer_;
-        if (is_windows_drive_letter(buffer_)) {
-            // The "host" was a drive letter; the path state takes the buffer.
+        if (is_windows_drive_letter(text)) {
+            // The "host" was a drive letter: the path state reads it again.
+            pointer_ = static_cast<std::ptrdiff_t>(buffer_start_) - 1;
             state_ = State::Path;
-        } else if (buffer_.empty()) {
+            return true;
+        }
+        state_ = State::PathStart;
+        if (text.empty()) {
+            return true;
+        }
+        if (!set_host(text)) {
+            return false;
+        }
+        if (std::string_view(url_.href).substr(url_.host_start) == "localhost") {
+            out().resize(url_.host_start);
             url_.host_kind = HostKind::Empty;
-            url_.host.clear();
-            state_ = State::PathStart;
-        } else {
-            if (!set_host()) {
-                return false;
-            }
-            if (url_.host == "localhost") {
-                url_.host_kind = HostKind::Empty;
-                url_.host.clear();
-            }
-            buffer_.clear();
-            state_ = State::PathStart;
+            url_.host_end = url_.path_start = written();
         }
         return true;
     }
@@ -600,32 +722,31 @@ class Parser {
     // that turns out to be "." or ".." is taken back out.
     bool path(int c) {
         if (!segment_open_) {
-            url_.path.push_back('/');
-            segment_start_ = url_.path.size();
-            url_.path += buffer_;  // a drive letter left by the file host state
-            buffer_.clear();
+            out().push_back('/');
+            segment_start_ = written();
             segment_open_ = true;
         }
         const bool slash = is_path_separator(c);
         if (!(slash || c == kEof || c == '?' || c == '#')) {
-            url_detail::append_encoded(url_.path, take_until(run_end([&](int b) {
+            url_detail::append_encoded(out(), take_until(run_end([&](int b) {
                                            return is_path_separator(b) || b == '?' || b == '#';
                                        })),
                                        url_detail::kPathSet);
             return true;
         }
         segment_open_ = false;
-        const std::string_view segment = std::string_view(url_.path).substr(segment_start_);
+        const std::string_view segment = std::string_view(url_.href).substr(segment_start_);
         if (is_double_dot_segment(segment)) {
-            url_.path.resize(segment_start_ - 1);
+            out().resize(segment_start_ - 1);
             shorten_path();
             if (!slash) {
-                url_.path.push_back('/');
+                out().push_back('/');
             }
         } else if (is_single_dot_segment(segment)) {
-            url_.path.resize(segment_start_ - (slash ? 1 : 0));
-        } else if (is_file_ && segment_start_ == 1 && is_windows_drive_letter(segment)) {
-            url_.path[2] = ':';
+            out().resize(segment_start_ - (slash ? 1 : 0));
+        } else if (is_file_ && segment_start_ == url_.path_start + 1 &&
+                   is_windows_drive_letter(segment)) {
+            out()[segment_start_ + 1] = ':';
         }
         if (c == '?') {
             start_query();
@@ -644,14 +765,13 @@ class Parser {
             // A space right before the query or fragment is encoded, so that
             // the path never ends in a bare space.
             if (remaining_starts_with('?') || remaining_starts_with('#')) {
-                url_.path += "%20";
+                out() += "%20";
             } else {
-                url_.path.push_back(' ');
+                out().push_back(' ');
             }
         } else if (c != kEof) {
             url_detail::append_encoded(
-                url_.path,
-                take_until(run_end([](int b) { return b == '?' || b == '#' || b == ' '; })),
+                out(), take_until(run_end([](int b) { return b == '?' || b == '#' || b == ' '; })),
                 url_detail::kC0ControlSet);
         }
         return true;
@@ -662,7 +782,7 @@ class Parser {
             start_fragment();
         } else if (c != kEof) {
             url_detail::append_encoded(
-                url_.query, take_until(run_end([](int b) { return b == '#'; })),
+                out(), take_until(run_end([](int b) { return b == '#'; })),
                 url_.special ? url_detail::kSpecialQuerySet : url_detail::kQuerySet);
         }
         return true;
@@ -670,17 +790,18 @@ class Parser {
 
     bool fragment(int c) {
         if (c != kEof) {
-            url_detail::append_encoded(url_.fragment, take_until(input_.size()),
-                                       url_detail::kFragmentSet);
+            url_detail::append_encoded(out(), take_until(input_.size()), url_detail::kFragmentSet);
         }
         return true;
     }
 
     std::string_view input_;
-    const Url* base_;
-    UrlParts url_;
+    const UrlRecord* base_;
+    UrlRecord url_;
     State state_ = State::SchemeStart;
-    std::string buffer_;
+    // Where the text the current state collects (userinfo, host, port, file
+    // host) starts in the input; it runs up to the current byte.
+    std::size_t buffer_start_ = 0;
     std::ptrdiff_t pointer_ = 0;
     bool at_sign_seen_ = false;
     bool inside_brackets_ = false;
@@ -688,7 +809,7 @@ class Parser {
     bool is_file_ = false;
     int default_port_ = -1;
     bool segment_open_ = false;
-    std::size_t segment_start_ = 0;
+    std::uint32_t segment_start_ = 0;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The Url value: serialising the parts once, and the getters as slices.
+// The Url value: the getters as slices of the serialisation.
 #include "support/url.hpp"
 
 #include "url_parts.hpp"
@@ -18,75 +18,6 @@ int url_detail::default_port(std::string_view scheme) {
     return -1;
 }
 
-class UrlBuilder {
-  public:
-    static Url build(const url_detail::UrlParts& parts);
-};
-
-Url UrlBuilder::build(const url_detail::UrlParts& parts) {
-    Url url;
-    std::string& out = url.href_;
-    out.reserve(parts.scheme.size() + parts.username.size() + parts.password.size() +
-                parts.host.size() + parts.path.size() + parts.query.size() + parts.fragment.size() +
-                16);
-    out += parts.scheme;
-    url.scheme_end_ = static_cast<std::uint32_t>(out.size());
-    out.push_back(':');
-    if (parts.host_kind != HostKind::None) {
-        out += "//";
-    }
-    url.username_start_ = static_cast<std::uint32_t>(out.size());
-    const bool credentials = !parts.username.empty() || !parts.password.empty();
-    if (credentials) {
-        out += parts.username;
-    }
-    url.username_end_ = static_cast<std::uint32_t>(out.size());
-    if (!parts.password.empty()) {
-        out.push_back(':');
-        out += parts.password;
-    }
-    url.password_end_ = static_cast<std::uint32_t>(out.size());
-    if (credentials) {
-        out.push_back('@');
-    }
-    url.host_start_ = static_cast<std::uint32_t>(out.size());
-    out += parts.host;
-    url.host_end_ = static_cast<std::uint32_t>(out.size());
-    if (parts.port >= 0) {
-        out.push_back(':');
-        out += std::to_string(parts.port);
-    }
-    // Without a host, a path starting with an empty segment would read back
-    // as "//host"; "/." keeps it a path.
-    if (parts.host_kind == HostKind::None && !parts.opaque_path && parts.path.size() > 1 &&
-        parts.path[0] == '/' && parts.path[1] == '/') {
-        out += "/.";
-    }
-    url.path_start_ = static_cast<std::uint32_t>(out.size());
-    out += parts.path;
-    if (parts.has_query) {
-        url.query_start_ = static_cast<std::uint32_t>(out.size());
-        out.push_back('?');
-        out += parts.query;
-    }
-    if (parts.has_fragment) {
-        url.fragment_start_ = static_cast<std::uint32_t>(out.size());
-        out.push_back('#');
-        out += parts.fragment;
-    }
-    url.port_ = parts.port;
-    url.host_kind_ = parts.host_kind;
-    url.special_ = parts.special;
-    url.opaque_path_ = parts.opaque_path;
-    return url;
-}
-
-namespace url_detail {
-Url build_url(const UrlParts& parts) {
-    return UrlBuilder::build(parts);
-}
-}  // namespace url_detail
-
 std::string Url::origin() const {
     const std::string_view s = scheme();
     if (s == "blob") {
@@ -96,30 +27,31 @@ std::string Url::origin() const {
         }
         return "null";
     }
-    if (!special_ || s == "file") {
+    if (!r_.special || s == "file") {
         return "null";
     }
     std::string out(s);
     out += "://";
     out += host_view();
-    if (port_ >= 0) {
+    if (r_.port >= 0) {
         out.push_back(':');
-        out += std::to_string(port_);
+        out += std::to_string(r_.port);
     }
     return out;
 }
 
 std::string Url::username() const {
-    return href_.substr(username_start_, username_end_ - username_start_);
+    return r_.href.substr(r_.username_start, r_.username_end - r_.username_start);
 }
 
 std::string Url::password() const {
-    return has_password() ? href_.substr(username_end_ + 1, password_end_ - username_end_ - 1)
-                          : std::string();
+    return has_password()
+               ? r_.href.substr(r_.username_end + 1, r_.password_end - r_.username_end - 1)
+               : std::string();
 }
 
 std::string_view Url::host_view() const {
-    return std::string_view(href_).substr(host_start_, host_end_ - host_start_);
+    return std::string_view(r_.href).substr(r_.host_start, r_.host_end - r_.host_start);
 }
 
 std::string Url::hostname() const {
@@ -128,29 +60,29 @@ std::string Url::hostname() const {
 
 std::string Url::host() const {
     std::string out(host_view());
-    if (port_ >= 0) {
+    if (r_.port >= 0) {
         out.push_back(':');
-        out += std::to_string(port_);
+        out += std::to_string(r_.port);
     }
     return out;
 }
 
 std::string Url::port() const {
-    return port_ >= 0 ? std::to_string(port_) : std::string();
+    return r_.port >= 0 ? std::to_string(r_.port) : std::string();
 }
 
 std::optional<std::uint16_t> Url::port_number() const {
-    if (port_ < 0) {
+    if (r_.port < 0) {
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(port_);
+    return static_cast<std::uint16_t>(r_.port);
 }
 
 std::string_view Url::path_view() const {
-    const std::uint32_t end = has_query()      ? query_start_
-                              : has_fragment() ? fragment_start_
-                                               : static_cast<std::uint32_t>(href_.size());
-    return std::string_view(href_).substr(path_start_, end - path_start_);
+    const std::uint32_t end = has_query()      ? r_.query_start
+                              : has_fragment() ? r_.fragment_start
+                                               : static_cast<std::uint32_t>(r_.href.size());
+    return std::string_view(r_.href).substr(r_.path_start, end - r_.path_start);
 }
 
 std::string Url::pathname() const {
@@ -162,15 +94,15 @@ std::string_view Url::query_view() const {
         return {};
     }
     const std::uint32_t end =
-        has_fragment() ? fragment_start_ : static_cast<std::uint32_t>(href_.size());
-    return std::string_view(href_).substr(query_start_ + 1, end - query_start_ - 1);
+        has_fragment() ? r_.fragment_start : static_cast<std::uint32_t>(r_.href.size());
+    return std::string_view(r_.href).substr(r_.query_start + 1, end - r_.query_start - 1);
 }
 
 std::string_view Url::fragment_view() const {
     if (!has_fragment()) {
         return {};
     }
-    return std::string_view(href_).substr(fragment_start_ + 1);
+    return std::string_view(r_.href).substr(r_.fragment_start + 1);
 }
 
 std::string Url::search() const {

@@ -1,34 +1,26 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "support/url.hpp"
 
-namespace support::url_detail {
+namespace support {
 
-// A URL while it is being parsed, one string per component. The path is kept
-// serialised: each segment preceded by '/', so "" is the empty list and "/"
-// a list of one empty segment (an opaque path is kept as it is).
-struct UrlParts {
-    std::string scheme;
-    bool special = false;
-    std::string username;
-    std::string password;
-    HostKind host_kind = HostKind::None;
-    std::string host;
-    int port = -1;
-    std::string path;
-    bool opaque_path = false;
-    bool has_query = false;
-    std::string query;
-    bool has_fragment = false;
-    std::string fragment;
+// The parser's way in and out of a Url's record.
+class UrlBuilder {
+  public:
+    static Url from_record(url_detail::UrlRecord&& record) {
+        Url url;
+        url.r_ = std::move(record);
+        return url;
+    }
+    static const url_detail::UrlRecord& record_of(const Url& url) { return url.r_; }
 };
+
+namespace url_detail {
 
 // The port a special scheme uses when none is written; -1 for none.
 int default_port(std::string_view scheme);
 
-// The Url whose serialisation these parts make.
-Url build_url(const UrlParts& parts);
-
-}  // namespace support::url_detail
+}  // namespace url_detail
+}  // namespace support
