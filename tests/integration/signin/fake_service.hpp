@@ -12,7 +12,7 @@ namespace orvan::signin::testing {
 // The local HTTPS stand-in for the sign-in service (tests/tools), listening
 // on the test build's service origin while this object lives.
 class FakeService {
-public:
+  public:
     FakeService();
     ~FakeService();
 
@@ -27,7 +27,7 @@ public:
     // The requests to one path.
     nlohmann::json requests_to(const std::string& path);
 
-private:
+  private:
     std::string control(const std::string& path, const std::string& body);
     std::unique_ptr<Child> node_;
 };

@@ -33,13 +33,15 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
         }
     }
     std::vector<std::string> out;
-    for (auto& [name, entry] : vars) out.push_back(entry);
+    for (auto& [name, entry] : vars)
+        out.push_back(entry);
     return out;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> out;
-    for (auto& t : texts) out.push_back(t.data());
+    for (auto& t : texts)
+        out.push_back(t.data());
     out.push_back(nullptr);
     return out;
 }
@@ -62,7 +64,9 @@ std::string slurp(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
-int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int exit_code_of(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -91,7 +95,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 Child::Child(const std::string& program, const std::vector<std::string>& argv,
              const std::vector<std::string>& env) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -102,8 +107,10 @@ Child::Child(const std::string& program, const std::vector<std::string>& argv,
 }
 
 Child::~Child() {
-    if (pid_ > 0) kill_and_wait(SIGKILL);
-    if (out_fd_ >= 0) ::close(out_fd_);
+    if (pid_ > 0)
+        kill_and_wait(SIGKILL);
+    if (out_fd_ >= 0)
+        ::close(out_fd_);
 }
 
 std::string Child::read_line(int timeout_ms) {
@@ -114,16 +121,19 @@ std::string Child::read_line(int timeout_ms) {
             return line;
         }
         pollfd p{out_fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeout_ms) <= 0) return "";
+        if (::poll(&p, 1, timeout_ms) <= 0)
+            return "";
         char chunk[256];
         const ssize_t n = ::read(out_fd_, chunk, sizeof chunk);
-        if (n <= 0) return "";
+        if (n <= 0)
+            return "";
         buffered_.append(chunk, static_cast<std::size_t>(n));
     }
 }
 
 int Child::kill_and_wait(int signal) {
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0)
+        return -1;
     ::kill(pid_, signal);
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -132,7 +142,8 @@ int Child::kill_and_wait(int signal) {
 }
 
 int Child::wait() {
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0)
+        return -1;
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -21,7 +21,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 // A child left running; its standard output is readable line by line.
 // Killed with SIGKILL and reaped when dropped, unless already reaped.
 class Child {
-public:
+  public:
     Child(const std::string& program, const std::vector<std::string>& argv,
           const std::vector<std::string>& env = {});
     ~Child();
@@ -36,7 +36,7 @@ public:
     // Waits for a normal end; the exit code, or -1.
     int wait();
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_fd_ = -1;
     std::string buffered_;

@@ -57,7 +57,8 @@ int hold_lock(const std::string& dir) {
     }
     std::printf("held\n");
     std::fflush(stdout);
-    for (;;) ::pause();
+    for (;;)
+        ::pause();
 }
 
 int signout_loop(int rounds) {
@@ -65,7 +66,8 @@ int signout_loop(int rounds) {
     for (int i = 0; i < rounds; ++i) {
         SigninContext context = make_signin_context(signin_dir());
         context.lock_wait = 20s;
-        if (!sign_out_everywhere(context)) ++failures;
+        if (!sign_out_everywhere(context))
+            ++failures;
     }
     std::printf("failures %d\n", failures);
     return failures == 0 ? 0 : 1;

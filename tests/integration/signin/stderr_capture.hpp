@@ -11,7 +11,7 @@ namespace orvan::signin::testing {
 // Sends this process's standard error to a file for a scope; text() reads
 // what was written so far.
 class StderrCapture {
-public:
+  public:
     StderrCapture() {
         char path[] = "/tmp/signin-stderr.XXXXXX";
         fd_ = ::mkstemp(path);
@@ -33,7 +33,7 @@ public:
         return std::string((std::istreambuf_iterator<char>(file)), {});
     }
 
-private:
+  private:
     int fd_ = -1;
     int saved_ = -1;
     std::string path_;

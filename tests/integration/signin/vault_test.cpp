@@ -15,7 +15,7 @@ const std::string kRecordJson =
     R"({"v":1,"user_id":"u1","refresh_token":"abcdefghijklmnop","updated_at":5})";
 
 class Vault : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(vault_delete(vault_key())); }
     void TearDown() override { (void)vault_delete(vault_key()); }
 };
@@ -64,9 +64,10 @@ TEST_F(Vault, AnotherEntryNameIsSeparate) {
 TEST_F(Vault, ASecretThatIsNotTextIsAnError) {
     // Plant raw bytes the way a foreign or broken writer could.
     const auto planted = testing::run_process(
-        "/bin/sh", {"sh", "-c",
-                    "printf '\\377\\376' | secret-tool store --label=x xdg:schema "
-                    "ir.orvan.desktop.signin.Shared service ir.orvan.desktop.signin account shared"});
+        "/bin/sh",
+        {"sh", "-c",
+         "printf '\\377\\376' | secret-tool store --label=x xdg:schema "
+         "ir.orvan.desktop.signin.Shared service ir.orvan.desktop.signin account shared"});
     if (planted.exit_code != 0) {
         GTEST_SKIP() << "secret-tool cannot store: " << planted.err;
     }
@@ -98,9 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredRecord,
     ::testing::Values(
         StoredCase{"Valid", kRecordJson, true},
-        StoredCase{"Reversed", R"({"updated_at":5,"refresh_token":"abcdefghijklmnop","user_id":"u1","v":1})", true},
+        StoredCase{"Reversed",
+                   R"({"updated_at":5,"refresh_token":"abcdefghijklmnop","user_id":"u1","v":1})",
+                   true},
         StoredCase{"Array", R"([1,"u1","abcdefghijklmnop",0])", true},
-        StoredCase{"Version2", R"({"v":2,"user_id":"u1","refresh_token":"abcdefghijklmnop","updated_at":5})", false},
+        StoredCase{"Version2",
+                   R"({"v":2,"user_id":"u1","refresh_token":"abcdefghijklmnop","updated_at":5})",
+                   false},
         StoredCase{"NotJson", "not json", false},
         StoredCase{"TrailingText", kRecordJson + "x", false}),
     [](const auto& info) { return info.param.name; });
