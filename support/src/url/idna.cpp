@@ -190,9 +190,11 @@ bool uts46_to_ascii(std::string_view domain, std::string& out) {
 // a label starting with "xn--").
 bool ascii_fast_path(std::string_view domain, std::string& out) {
     const std::size_t start = out.size();
+    out += domain;
+    char* const lowered = out.data() + start;
     std::size_t label_start = 0;
     for (std::size_t i = 0; i < domain.size(); ++i) {
-        char c = domain[i];
+        char& c = lowered[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
             out.resize(start);
             return false;
@@ -206,7 +208,6 @@ bool ascii_fast_path(std::string_view domain, std::string& out) {
             out.resize(start);
             return false;
         }
-        out.push_back(c);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "input.hpp"
 
+#include <algorithm>
+
 namespace support::url_detail {
 namespace {
 
@@ -113,7 +115,16 @@ CleanInput::CleanInput(std::string_view raw) {
     while (!raw.empty() && is_c0_or_space(raw.back())) {
         raw.remove_suffix(1);
     }
-    // One pass finds whether anything needs changing at all.
+    text_ = raw;
+    // Most addresses are printable ASCII throughout: one quick pass finds
+    // whether a closer look is needed at all.
+    const bool all_printable_ascii = std::all_of(raw.begin(), raw.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x80;
+    });
+    if (all_printable_ascii) {
+        return;
+    }
     bool has_tab_or_newline = false;
     bool has_non_ascii = false;
     for (char c : raw) {

@@ -78,6 +78,27 @@ bool is_double_dot_segment(std::string_view s) {
            equals_ignoring_ascii_case(s, "%2e.") || equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
+using url_detail::ByteSet;
+using url_detail::RunTable;
+
+// The runs of bytes the path, query and fragment states copy or encode in
+// one go, and the bytes that end them.
+constexpr RunTable kSpecialPathRun{url_detail::kPathSet, "/\\?#"};
+constexpr RunTable kPathRun{url_detail::kPathSet, "/?#"};
+constexpr RunTable kOpaquePathRun{url_detail::kC0ControlSet, "?# "};
+constexpr RunTable kSpecialQueryRun{url_detail::kSpecialQuerySet, "#"};
+constexpr RunTable kQueryRun{url_detail::kQuerySet, "#"};
+constexpr RunTable kFragmentRun{url_detail::kFragmentSet, ""};
+
+// The bytes of a scheme, and those that end the runs the authority and host
+// states pass over.
+constexpr ByteSet kSchemeBytes{"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-."};
+constexpr ByteSet kSpecialAuthorityEnd{"@/\\?#"};
+constexpr ByteSet kAuthorityEnd{"@/?#"};
+constexpr ByteSet kSpecialHostEnd{":[]/\\?#"};
+constexpr ByteSet kHostEnd{":[]/?#"};
+constexpr ByteSet kFileHostEnd{"/\\?#"};
+
 enum class State {
     SchemeStart,
     Scheme,
@@ -279,21 +300,24 @@ class Parser {
         }
     }
 
-    // Where the run of bytes from the current one on ends: at the first byte
-    // for which `stop` holds, or at the end of the input.
-    template <class Stop>
-    std::size_t run_end(Stop stop) const {
-        std::size_t i = here();
-        while (i < input_.size() && !stop(static_cast<unsigned char>(input_[i]))) {
-            ++i;
+    // Consumes the run of bytes from the current one up to the first byte in
+    // `stops` (or the end); the loop's increment lands on that byte.
+    std::string_view take_run(const ByteSet& stops) {
+        std::size_t end = here();
+        while (end < input_.size() && !stops.contains(static_cast<unsigned char>(input_[end]))) {
+            ++end;
         }
-        return i;
+        return take_until(end);
     }
-    // Consumes the bytes before `end`; the loop's increment lands on `end`.
     std::string_view take_until(std::size_t end) {
         const std::string_view run = input_.substr(here(), end - here());
         pointer_ = static_cast<std::ptrdiff_t>(end) - 1;
         return run;
+    }
+    // Writes the run of bytes from the current one on as `table` says.
+    void write_run(const RunTable& table) {
+        const std::size_t taken = url_detail::append_encoded_run(out(), rest(), table);
+        pointer_ += static_cast<std::ptrdiff_t>(taken) - 1;
     }
 
     // Writes the host parsed from `text`.
@@ -365,13 +389,14 @@ class Parser {
     }
 
     bool scheme(int c) {
-        const auto in_scheme = [](int b) {
-            return is_ascii_alpha(b) || is_ascii_digit(b) || b == '+' || b == '-' || b == '.';
-        };
-        if (in_scheme(c)) {
-            for (char b : take_until(run_end([&](int b) { return !in_scheme(b); }))) {
-                out().push_back(ascii_lower(b));
+        if (c != kEof && kSchemeBytes.contains(static_cast<unsigned char>(c))) {
+            std::size_t end = here();
+            while (end < input_.size() &&
+                   kSchemeBytes.contains(static_cast<unsigned char>(input_[end]))) {
+                out().push_back(ascii_lower(input_[end]));
+                ++end;
             }
+            take_until(end);
             return true;
         }
         if (c != ':') {
@@ -553,7 +578,7 @@ class Parser {
             pointer_ = static_cast<std::ptrdiff_t>(buffer_start_) - 1;
             state_ = State::Host;
         } else {
-            take_until(run_end([&](int b) { return b == '@' || ends_authority(b); }));
+            take_run(url_.special ? kSpecialAuthorityEnd : kAuthorityEnd);
         }
         return true;
     }
@@ -577,8 +602,7 @@ class Parser {
         } else if (c == '[' || c == ']') {
             inside_brackets_ = c == '[';
         } else if (c != ':') {  // a ':' inside brackets is part of an IPv6 address
-            take_until(run_end(
-                [&](int b) { return b == ':' || b == '[' || b == ']' || ends_authority(b); }));
+            take_run(url_.special ? kSpecialHostEnd : kHostEnd);
         }
         return true;
     }
@@ -669,11 +693,8 @@ class Parser {
     }
 
     bool file_host(int c) {
-        const auto ends_host = [](int b) {
-            return b == kEof || b == '/' || b == '\\' || b == '?' || b == '#';
-        };
-        if (!ends_host(c)) {
-            take_until(run_end(ends_host));
+        if (c != kEof && !kFileHostEnd.contains(static_cast<unsigned char>(c))) {
+            take_run(kFileHostEnd);
             return true;
         }
         const std::string_view text = taken_since(buffer_start_);
@@ -728,10 +749,7 @@ class Parser {
         }
         const bool slash = is_path_separator(c);
         if (!(slash || c == kEof || c == '?' || c == '#')) {
-            url_detail::append_encoded(out(), take_until(run_end([&](int b) {
-                                           return is_path_separator(b) || b == '?' || b == '#';
-                                       })),
-                                       url_detail::kPathSet);
+            write_run(url_.special ? kSpecialPathRun : kPathRun);
             return true;
         }
         segment_open_ = false;
@@ -770,9 +788,7 @@ class Parser {
                 out().push_back(' ');
             }
         } else if (c != kEof) {
-            url_detail::append_encoded(
-                out(), take_until(run_end([](int b) { return b == '?' || b == '#' || b == ' '; })),
-                url_detail::kC0ControlSet);
+            write_run(kOpaquePathRun);
         }
         return true;
     }
@@ -781,16 +797,14 @@ class Parser {
         if (c == '#') {
             start_fragment();
         } else if (c != kEof) {
-            url_detail::append_encoded(
-                out(), take_until(run_end([](int b) { return b == '#'; })),
-                url_.special ? url_detail::kSpecialQuerySet : url_detail::kQuerySet);
+            write_run(url_.special ? kSpecialQueryRun : kQueryRun);
         }
         return true;
     }
 
     bool fragment(int c) {
         if (c != kEof) {
-            url_detail::append_encoded(out(), take_until(input_.size()), url_detail::kFragmentSet);
+            write_run(kFragmentRun);
         }
         return true;
     }

@@ -7,32 +7,47 @@
 
 namespace support::url_detail {
 
+// A set of bytes, kept as a table so that a lookup is one load.
+class ByteSet {
+  public:
+    constexpr ByteSet() = default;
+    constexpr explicit ByteSet(std::string_view bytes) { add(bytes); }
+    constexpr ByteSet with(std::string_view extra) const {
+        ByteSet result = *this;
+        result.add(extra);
+        return result;
+    }
+    constexpr bool contains(unsigned char b) const { return members_[b]; }
+
+  protected:
+    constexpr void add(std::string_view bytes) {
+        for (char c : bytes) {
+            members_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+    constexpr void add_range(unsigned from, unsigned to) {
+        for (unsigned b = from; b <= to; ++b) {
+            members_[b] = true;
+        }
+    }
+
+  private:
+    std::array<bool, 256> members_{};
+};
+
 // A set of bytes to percent-encode. Every byte above 0x7E belongs to every
 // set, so encoding UTF-8 text byte by byte encodes whole code points.
-class EncodeSet {
+class EncodeSet : public ByteSet {
   public:
     constexpr EncodeSet() {
-        for (unsigned b = 0; b < 256; ++b) {
-            if (b < 0x20 || b > 0x7E) {
-                add(static_cast<char>(b));
-            }
-        }
+        add_range(0x00, 0x1f);
+        add_range(0x7f, 0xff);
     }
     constexpr EncodeSet with(std::string_view extra) const {
         EncodeSet result = *this;
-        for (char c : extra) {
-            result.add(c);
-        }
+        result.add(extra);
         return result;
     }
-    constexpr bool contains(unsigned char b) const { return (bits_[b >> 6] >> (b & 63)) & 1u; }
-
-  private:
-    constexpr void add(char c) {
-        const auto b = static_cast<unsigned char>(c);
-        bits_[b >> 6] |= std::uint64_t{1} << (b & 63);
-    }
-    std::array<std::uint64_t, 4> bits_{};
 };
 
 inline constexpr EncodeSet kC0ControlSet{};
@@ -42,25 +57,73 @@ inline constexpr EncodeSet kSpecialQuerySet = kQuerySet.with("'");
 inline constexpr EncodeSet kPathSet = kQuerySet.with("?^`{}");
 inline constexpr EncodeSet kUserinfoSet = kPathSet.with("/:;=@[\\]|");
 
+// Appends `b` as "%XX".
+inline void append_escaped(std::string& out, unsigned char b) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char escaped[3] = {'%', kHex[b >> 4], kHex[b & 15]};
+    out.append(escaped, 3);
+}
+
 // Appends `b`, percent-encoded when it is in `set`.
 inline void append_encoded(std::string& out, unsigned char b, const EncodeSet& set) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     if (set.contains(b)) {
-        const char escaped[3] = {'%', kHex[b >> 4], kHex[b & 15]};
-        out.append(escaped, 3);
+        append_escaped(out, b);
     } else {
         out.push_back(static_cast<char>(b));
     }
 }
 
-// Appends all of `text`, copying runs that need no encoding in one go.
+// How one parser state treats each byte of a run: copies it, percent-encodes
+// it, or ends the run there (ending takes precedence over encoding).
+class RunTable {
+  public:
+    enum Action : std::uint8_t { kCopy, kEncode, kStop };
+
+    constexpr RunTable(const EncodeSet& encode, std::string_view stops) {
+        for (unsigned b = 0; b < 256; ++b) {
+            actions_[b] = encode.contains(static_cast<unsigned char>(b)) ? kEncode : kCopy;
+        }
+        for (char c : stops) {
+            actions_[static_cast<unsigned char>(c)] = kStop;
+        }
+    }
+    constexpr Action operator[](unsigned char b) const { return actions_[b]; }
+
+  private:
+    std::array<Action, 256> actions_{};
+};
+
+// Appends `text` up to its first byte that `table` stops at, copying runs
+// that need no encoding in one go; gives how many bytes of `text` it took.
+inline std::size_t append_encoded_run(std::string& out, std::string_view text,
+                                      const RunTable& table) {
+    std::size_t run = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const RunTable::Action action = table[b];
+        if (action == RunTable::kCopy) {
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        if (action == RunTable::kStop) {
+            return i;
+        }
+        append_escaped(out, b);
+        run = i + 1;
+    }
+    out.append(text.data() + run, i - run);
+    return i;
+}
+
+// Appends all of `text`, percent-encoding the bytes in `set`.
 inline void append_encoded(std::string& out, std::string_view text, const EncodeSet& set) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (set.contains(b)) {
             out.append(text.data() + run, i - run);
-            append_encoded(out, b, set);
+            append_escaped(out, b);
             run = i + 1;
         }
     }
