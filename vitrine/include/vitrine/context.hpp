@@ -50,7 +50,7 @@ struct PackageInfo {
 // The embedded assets, read by key ("/index.html"); nullopt for any key it
 // does not hold.
 class AssetStore {
-public:
+  public:
     virtual ~AssetStore() = default;
     virtual std::optional<std::string> read(std::string_view key) const = 0;
 };
