@@ -18,13 +18,15 @@ template <class E>
 Unexpected<std::decay_t<E>> unexpected(E&& error) {
     return {std::forward<E>(error)};
 }
-inline Unexpected<std::string> unexpected(const char* error) { return {std::string(error)}; }
+inline Unexpected<std::string> unexpected(const char* error) {
+    return {std::string(error)};
+}
 
 // A value or an error, for failures that callers handle (C++20 has no
 // std::expected). Reading the wrong side is a programming error.
 template <class T, class E = std::string>
 class Expected {
-public:
+  public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <class U>
     Expected(Unexpected<U> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
@@ -44,14 +46,14 @@ public:
     const E& error() const& { return std::get<1>(state_); }
     E&& error() && { return std::get<1>(std::move(state_)); }
 
-private:
+  private:
     std::variant<T, E> state_;
 };
 
 // Success without a value, or an error.
 template <class E>
 class Expected<void, E> {
-public:
+  public:
     Expected() = default;
     template <class U>
     Expected(Unexpected<U> failure) : error_(std::move(failure.error)), failed_(true) {}
@@ -61,7 +63,7 @@ public:
     const E& error() const& { return error_; }
     E&& error() && { return std::move(error_); }
 
-private:
+  private:
     E error_{};
     bool failed_ = false;
 };
