@@ -8,32 +8,15 @@
 #include <vector>
 
 #include "host.hpp"
+#include "percent_encode.hpp"
 
 namespace support::url_detail {
 namespace {
 
-bool is_forbidden_domain_byte(unsigned char c) {
-    switch (c) {
-        case ' ':
-        case '#':
-        case '%':
-        case '/':
-        case ':':
-        case '<':
-        case '>':
-        case '?':
-        case '@':
-        case '[':
-        case '\\':
-        case ']':
-        case '^':
-        case '|':
-        case 0x7f:
-            return true;
-        default:
-            return c < 0x20;
-    }
-}
+// The forbidden domain code points that can appear in ASCII: the forbidden
+// host code points, C0 controls, '%' and DEL.
+constexpr ByteSet kForbiddenDomainBytes =
+    ByteSet(" #%/:<>?@[\\]^|").with_range(0x00, 0x1f).with_range(0x7f, 0x7f);
 
 bool starts_with_ace_prefix(std::string_view label) {
     return label.size() >= 4 && (label[0] == 'x' || label[0] == 'X') &&
@@ -227,7 +210,7 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
         return false;
     }
     for (char c : result) {
-        if (is_forbidden_domain_byte(static_cast<unsigned char>(c))) {
+        if (kForbiddenDomainBytes.contains(static_cast<unsigned char>(c))) {
             return false;
         }
     }

@@ -93,6 +93,7 @@ constexpr RunTable kFragmentRun{url_detail::kFragmentSet, ""};
 // The bytes of a scheme, and those that end the runs the authority and host
 // states pass over.
 constexpr ByteSet kSchemeBytes{"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-."};
+constexpr ByteSet kNotInScheme = kSchemeBytes.inverse();
 constexpr ByteSet kSpecialAuthorityEnd{"@/\\?#"};
 constexpr ByteSet kAuthorityEnd{"@/?#"};
 constexpr ByteSet kSpecialHostEnd{":[]/\\?#"};
@@ -390,13 +391,11 @@ class Parser {
 
     bool scheme(int c) {
         if (c != kEof && kSchemeBytes.contains(static_cast<unsigned char>(c))) {
-            std::size_t end = here();
-            while (end < input_.size() &&
-                   kSchemeBytes.contains(static_cast<unsigned char>(input_[end]))) {
-                out().push_back(ascii_lower(input_[end]));
-                ++end;
+            const std::size_t start = written();
+            out() += take_run(kNotInScheme);
+            for (std::size_t k = start; k < out().size(); ++k) {
+                out()[k] = ascii_lower(out()[k]);
             }
-            take_until(end);
             return true;
         }
         if (c != ':') {

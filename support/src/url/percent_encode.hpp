@@ -17,6 +17,18 @@ class ByteSet {
         result.add(extra);
         return result;
     }
+    constexpr ByteSet with_range(unsigned from, unsigned to) const {
+        ByteSet result = *this;
+        result.add_range(from, to);
+        return result;
+    }
+    constexpr ByteSet inverse() const {
+        ByteSet result;
+        for (unsigned b = 0; b < 256; ++b) {
+            result.members_[b] = !members_[b];
+        }
+        return result;
+    }
     constexpr bool contains(unsigned char b) const { return members_[b]; }
 
   protected:
