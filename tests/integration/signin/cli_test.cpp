@@ -9,8 +9,15 @@ namespace {
 using namespace std::chrono_literals;
 using testing::run_process;
 
+// The modes run in the shell program itself (its test build, which talks to
+// the fake service); the probe stands in only where the program would go on
+// to open its window.
 class OneShotModes : public testing::SigninFlow {
   protected:
+    testing::ProcessResult shell(std::vector<std::string> argv, std::vector<std::string> env = {}) {
+        env.push_back("ORVAN_SIGNIN_DIR=" + dir().string());
+        return run_process(SIGNIN_SHELL_PROGRAM, argv, env);
+    }
     testing::ProcessResult probe(std::vector<std::string> argv, std::vector<std::string> env = {}) {
         env.push_back("ORVAN_SIGNIN_DIR=" + dir().string());
         return run_process(SIGNIN_PROBE, argv, env);
@@ -33,7 +40,7 @@ TEST_F(OneShotModes, StatePrintsWhetherAValidRecordIsStored) {
         if (c.stored) {
             ASSERT_TRUE(vault_store(vault_key(), *c.stored));
         }
-        const auto result = probe({"shell", "--orvan-signin-state"}, {"ORVAN_SHARED_SIGNIN=0"});
+        const auto result = shell({"shell", "--orvan-signin-state"}, {"ORVAN_SHARED_SIGNIN=0"});
         EXPECT_EQ(result.exit_code, 0) << c.name;
         EXPECT_EQ(result.out, c.line) << c.name;
         EXPECT_EQ(result.err, "") << c.name;
@@ -46,7 +53,7 @@ TEST_F(OneShotModes, StateWinsOverSignOutInEitherOrder) {
     for (const auto& argv :
          {std::vector<std::string>{"shell", "--orvan-signout", "--orvan-signin-state"},
           std::vector<std::string>{"shell", "--orvan-signin-state", "--orvan-signout"}}) {
-        const auto result = probe(argv);
+        const auto result = shell(argv);
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, "shared sign-in: signed in\n");
     }
@@ -56,7 +63,7 @@ TEST_F(OneShotModes, StateWinsOverSignOutInEitherOrder) {
 TEST_F(OneShotModes, SignOutPrintsWhatItRemoved) {
     store_record();
     service().reply("/api/auth/logout", 200, "{}");
-    auto result = probe({"shell", "x", "--orvan-signout"});
+    auto result = shell({"shell", "x", "--orvan-signout"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "shared sign-in: signed out (record removed)\n");
     EXPECT_EQ(service().requests_to("/api/auth/logout").size(), 1u);
@@ -64,14 +71,14 @@ TEST_F(OneShotModes, SignOutPrintsWhatItRemoved) {
     const std::int64_t marker = read_signed_out_at(dir());
     EXPECT_GT(marker, 0);
 
-    result = probe({"shell", "--orvan-signout"});
+    result = shell({"shell", "--orvan-signout"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "shared sign-in: signed out (no record)\n");
     EXPECT_GT(read_signed_out_at(dir()), marker) << "the marker advances without a record too";
 }
 
 TEST_F(OneShotModes, ASwitchAsTheProgramPathCounts) {
-    const auto result = probe({"--orvan-signout"});
+    const auto result = shell({"--orvan-signout"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "shared sign-in: signed out (no record)\n");
 }
@@ -92,7 +99,7 @@ TEST_F(OneShotModes, SignOutWhileAnotherProcessHoldsTheLockFailsBusy) {
     testing::Child holder(SIGNIN_PROBE, {"probe", "probe:hold-lock", dir().string()});
     ASSERT_EQ(holder.read_line(10000), "held");
     const auto start = std::chrono::steady_clock::now();
-    const auto result = probe({"shell", "--orvan-signout"});
+    const auto result = shell({"shell", "--orvan-signout"});
     EXPECT_GE(std::chrono::steady_clock::now() - start, 2900ms);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");
