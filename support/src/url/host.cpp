@@ -11,19 +11,6 @@ bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool is_forbidden_host_byte(char c) {
     switch (c) {
         case '\0':
