@@ -2,12 +2,6 @@
 // decides by window label and page origin before any handler runs.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -16,70 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "orvan/config/app_context.hpp"
+#include "page_server.hpp"
 #include "support/build_settings.hpp"
 #include "vitrine/app.hpp"
 #include "vitrine/invocation.hpp"
 #include "vitrine/page_api.hpp"
 #include "vitrine/window.hpp"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// The local HTTPS page server, stopped by closing its standard input.
-class PageServer {
-  public:
-    PageServer() {
-        int out[2];
-        int in[2];
-        // Close-on-exec, so that no later child (the web processes) keeps the
-        // server's input open.
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string tls(support::build_settings::test_tls_dir());
-        char* argv[] = {const_cast<char*>(ORVAN_NODE), const_cast<char*>(ORVAN_PAGE_SERVER),
-                        tls.data(), const_cast<char*>(ORVAN_TEST_SERVICE_PORT), nullptr};
-        if (posix_spawn(&pid_, ORVAN_NODE, &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        close(out[0]);
-        ready_ = pid_ > 0 && line == "listening";
-    }
-    ~PageServer() {
-        if (stdin_ >= 0) {
-            close(stdin_);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    bool ready() const { return ready_; }
-
-  private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    bool ready_ = false;
-};
 
 // Calls each command in turn and reports every answer in the URL fragment,
 // which the test reads back from the web view.
@@ -191,7 +131,7 @@ class AccessGui : public testing::Test {
 };
 
 TEST_F(AccessGui, WindowLabelAndOriginDecideBeforeAnyHandler) {
-    PageServer server;
+    orvan_test::PageServer server;
     ASSERT_TRUE(server.ready());
     const auto remote = vitrine::FirstPage::url(
         std::string(support::build_settings::service_origin()) + "/app/scada?standalone=1");

@@ -179,7 +179,7 @@ class StepRunner {
 class ShellCommandsGui : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        shell_commands_test::PageServer server;
+        orvan_test::PageServer server;
         ASSERT_TRUE(server.ready());
         reports_ = run_steps();
     }

@@ -2,9 +2,9 @@
 
 #include <sys/types.h>
 
-namespace shell_commands_test {
+namespace orvan_test {
 
-// The local HTTPS service (node page-server.mjs) on the test port, serving
+// The local HTTPS service (tests/tools/page-server.mjs) on the test port, serving
 // with the test certificate. Started by the constructor, which waits until
 // it listens; stopped by closing its input and reaped by the destructor.
 class PageServer {
@@ -22,4 +22,4 @@ class PageServer {
     bool ready_ = false;
 };
 
-}  // namespace shell_commands_test
+}  // namespace orvan_test

@@ -1,8 +1,7 @@
-// The service's pages for the shell command tests:
+// The service's pages for GUI tests whose windows run their own scripts:
 // node page-server.mjs <tls-dir> <port>. Every path answers with the same
-// plain page; the commands under test are called by the window's own
-// script. Prints "listening" once it accepts connections and ends when its
-// standard input closes.
+// plain page over HTTPS with the test certificate. Prints "listening" once
+// it accepts connections and ends when its standard input closes.
 import {readFileSync} from 'node:fs';
 import {createServer} from 'node:https';
 import {join} from 'node:path';
@@ -12,7 +11,7 @@ const server = createServer(
     {key: readFileSync(join(dir, 'server.key')), cert: readFileSync(join(dir, 'server.pem'))},
     (request, response) => {
       response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
-      response.end('<!doctype html><html><body>service page</body></html>\n');
+      response.end('<!doctype html><html><body>page</body></html>\n');
     });
 // An earlier test may still be releasing the port: keep trying for a while.
 const giveUpAt = Date.now() + 90_000;

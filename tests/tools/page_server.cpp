@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace shell_commands_test {
+namespace orvan_test {
 namespace {
 
 std::string read_line(int fd) {
@@ -70,4 +70,4 @@ PageServer::~PageServer() {
     }
 }
 
-}  // namespace shell_commands_test
+}  // namespace orvan_test
