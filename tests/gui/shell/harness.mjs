@@ -203,4 +203,42 @@ export function windowProperties(title) {
   });
 }
 
+function run(program, args) {
+  return new Promise((resolve, reject) => {
+    execFile(program, args, (error, stdout, stderr) =>
+      (error ? reject(new Error(`${program} ${args.join(" ")}: ${stderr || error.message}`))
+             : resolve(stdout)));
+  });
+}
+
+// Where the window manager shows the client window named `title`, and how
+// big it is: {x, y, width, height, mapped}.
+export async function windowGeometry(title) {
+  const text = await run("xwininfo", ["-name", title]);
+  const field = (label) => Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return { x: field("Absolute upper-left X"), y: field("Absolute upper-left Y"),
+           width: field("Width"), height: field("Height"),
+           mapped: /Map State:\s+IsViewable/.test(text) };
+}
+
+// The frame the window manager puts around the window: {left, right, top, bottom}.
+export async function frameExtents(title) {
+  const text = await run("xprop", ["-name", title, "_NET_FRAME_EXTENTS"]);
+  const [left, right, top, bottom] = text.split("=")[1].split(",").map(Number);
+  return { left, right, top, bottom };
+}
+
+// The screen area the window manager leaves to windows: {x, y, width, height}.
+export async function workArea() {
+  const text = await run("xprop", ["-root", "_NET_WORKAREA"]);
+  const [x, y, width, height] = text.split("=")[1].split(",").map(Number);
+  return { x, y, width, height };
+}
+
+// Asks the window manager, as a user's tool would, to act on the window
+// named exactly `title` (wmctrl's -b and -e actions).
+export function windowManagerAction(title, ...action) {
+  return run("wmctrl", ["-F", "-r", title, ...action]);
+}
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

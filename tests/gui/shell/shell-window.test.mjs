@@ -3,7 +3,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
   ORIGIN, START_URL, Service, startShell, stopShell, fakeRegFolder, removeFolder,
-  windowProperties, reportPage, sleep,
+  windowProperties, reportPage, sleep, windowGeometry, frameExtents, workArea, windowManagerAction,
+  REPORTER,
 } from "./harness.mjs";
 
 const ENGLISH_TITLE = "Industrial Supervisory Control";
@@ -52,6 +53,67 @@ test("the main window opens the start address with its globals set before the pa
       removeFolder(reg);
     }
   });
+
+// A page that reports the size it is shown at, on load and after every resize.
+const SIZE_PAGE = `<!doctype html><html><head><meta charset="utf-8">${REPORTER}<script>
+function reportSize() {
+  fetch("/report", { method: "POST", headers: { "content-type": "application/json" },
+    body: JSON.stringify({ kind: "size", width: innerWidth, height: innerHeight }) });
+}
+addEventListener("load", reportSize);
+addEventListener("resize", reportSize);
+</script><title>size</title></head><body>size</body></html>`;
+
+function sizeReport(service, width, height) {
+  return service.waitForReport((r) => r.kind === "size" && r.width === width && r.height === height);
+}
+
+async function waitForWindow(title, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const geometry = await windowGeometry(title);
+      if (geometry.mapped) return geometry;
+    } catch (e) {
+      if (Date.now() > deadline) throw e;
+    }
+    if (Date.now() > deadline) throw new Error(`window "${title}" never shown`);
+    await sleep(100);
+  }
+}
+
+test("under a window manager the main window fills the work area; restored it is 1280 x 800 " +
+     "and no smaller than 480 x 360", { timeout: 90000 }, async () => {
+  const route = (req) => (req.url.startsWith("/app/scada")
+    ? { status: 200, body: SIZE_PAGE } : undefined);
+  await withShell(route, [], {}, async (service) => {
+    await service.waitForReport((r) => r.kind === "ready");
+    await waitForWindow(ENGLISH_TITLE);
+    const area = await workArea();
+    const frame = await frameExtents(ENGLISH_TITLE);
+    const shown = await windowGeometry(ENGLISH_TITLE);
+    const state = await windowProperties(ENGLISH_TITLE);
+    assert.match(state, /_NET_WM_STATE_MAXIMIZED_VERT/);
+    assert.match(state, /_NET_WM_STATE_MAXIMIZED_HORZ/);
+    assert.deepEqual(
+      { width: shown.width, height: shown.height },
+      { width: area.width - frame.left - frame.right, height: area.height - frame.top - frame.bottom });
+    // The page itself is shown at that size, not only the window.
+    await sizeReport(service, shown.width, shown.height);
+
+    await windowManagerAction(ENGLISH_TITLE, "-b", "remove,maximized_vert,maximized_horz");
+    await sizeReport(service, 1280, 800);
+    const restored = await windowGeometry(ENGLISH_TITLE);
+    assert.deepEqual({ width: restored.width, height: restored.height }, { width: 1280, height: 800 });
+    assert.doesNotMatch(await windowProperties(ENGLISH_TITLE), /_NET_WM_STATE_MAXIMIZED/);
+
+    // A user's resize below the minimum stops at the minimum.
+    await windowManagerAction(ENGLISH_TITLE, "-e", "0,-1,-1,200,100");
+    await sizeReport(service, 480, 360);
+    const smallest = await windowGeometry(ENGLISH_TITLE);
+    assert.deepEqual({ width: smallest.width, height: smallest.height }, { width: 480, height: 360 });
+  });
+});
 
 test("without reg the boot language is empty, and a same-host first argument is opened as typed",
   { timeout: 90000 }, async () => {
