@@ -276,11 +276,12 @@ void GtkWindowBackend::center() {
     }
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(window_, &width, &height);
-    gtk_window_move(window_, area.x + (area.width - width) / 2,
-                    area.y + (area.height - height) / 2);
+    // The position moved to is the frame's corner, so centre the frame the
+    // window manager draws around the window, not the window alone.
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(native, &frame);
+    gtk_window_move(window_, area.x + (area.width - frame.width) / 2,
+                    area.y + (area.height - frame.height) / 2);
 }
 
 std::string GtkWindowBackend::title() const {
