@@ -369,6 +369,42 @@ TEST(VitrineWindowManager, HideUnmapsAndShowMapsAgain) {
     });
 }
 
+TEST(VitrineWindowManager, AHiddenWindowComesBackAsItWas) {
+    run_app([](App& app) {
+        auto window = open_shown(app, window_named("kept"));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->maximize());
+        ASSERT_TRUE(
+            eventually([&] { return look_at("kept").has("_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+        auto filled = maximized_size("kept");
+        ASSERT_TRUE(filled);
+        ASSERT_TRUE(eventually([&] { return has_size(*window, *filled); }));
+
+        ASSERT_TRUE(window->hide());
+        ASSERT_TRUE(eventually([&] { return !look_at("kept").mapped(); }));
+        ASSERT_TRUE(window->show());
+        ASSERT_TRUE(eventually([&] { return look_at("kept").mapped(); }));
+        EXPECT_TRUE(eventually([&] { return look_at("kept").has("_NET_WM_STATE_MAXIMIZED_HORZ"); }))
+            << look_at("kept").properties;
+        EXPECT_TRUE(holds(window->is_maximized()));
+        EXPECT_TRUE(eventually([&] { return has_size(*window, *filled); }))
+            << text_of(window->inner_size());
+
+        ASSERT_TRUE(window->set_fullscreen(true));
+        ASSERT_TRUE(eventually([&] { return holds(window->is_fullscreen()); }));
+        ASSERT_TRUE(window->hide());
+        ASSERT_TRUE(eventually([&] { return !look_at("kept").mapped(); }));
+        ASSERT_TRUE(window->show());
+        ASSERT_TRUE(eventually([&] { return look_at("kept").mapped(); }));
+        EXPECT_TRUE(eventually([&] { return look_at("kept").has("_NET_WM_STATE_FULLSCREEN"); }))
+            << look_at("kept").properties;
+        EXPECT_TRUE(eventually([&] {
+            return has_size(*window, {1920, 1080});
+        })) << text_of(window->inner_size());
+        EXPECT_TRUE(holds(window->is_fullscreen()));
+    });
+}
+
 TEST(VitrineWindowManager, ResizeSetsTheInnerSizeAndReportsIt) {
     run_app([](App& app) {
         EventLog log;
@@ -413,6 +449,27 @@ TEST(VitrineWindowManager, TheMinimumInnerSizeHoldsForTheProgramAndTheUser) {
     });
 }
 
+// Whether the window titled `title`, with its frame, sits in the middle of
+// the work area: to a pixel (for odd sizes), or, with `slack`, to within the
+// frame's own thickness.
+bool framed_in_the_middle(const std::string& title, bool slack = false) {
+    auto area = work_area();
+    auto x = look_at(title);
+    auto frame = x.frame();
+    if (area.size() != 4 || frame.size() != 4 || !x.mapped()) {
+        return false;
+    }
+    int left = x.field("Absolute upper-left X") - frame[0];
+    int top = x.field("Absolute upper-left Y") - frame[2];
+    int width = x.field("Width") + frame[0] + frame[1];
+    int height = x.field("Height") + frame[2] + frame[3];
+    int off_x = (left - area[0]) - (area[0] + area[2] - (left + width));
+    int off_y = (top - area[1]) - (area[1] + area[3] - (top + height));
+    int slack_x = slack ? frame[0] + frame[1] : 1;
+    int slack_y = slack ? frame[2] + frame[3] : 1;
+    return std::abs(off_x) <= slack_x && std::abs(off_y) <= slack_y;
+}
+
 TEST(VitrineWindowManager, CenterPutsTheFramedWindowInTheMiddleOfTheWorkArea) {
     run_app([](App& app) {
         auto window = open_shown(app, window_named("centred"));
@@ -424,24 +481,29 @@ TEST(VitrineWindowManager, CenterPutsTheFramedWindowInTheMiddleOfTheWorkArea) {
         })) << look_at("centred").info;
 
         ASSERT_TRUE(window->center());
-        auto area = work_area();
-        ASSERT_EQ(area.size(), 4u);
-        auto centred = [&] {
-            auto x = look_at("centred");
-            auto frame = x.frame();
-            if (frame.size() != 4) {
-                return false;
-            }
-            int left = x.field("Absolute upper-left X") - frame[0];
-            int top = x.field("Absolute upper-left Y") - frame[2];
-            int width = x.field("Width") + frame[0] + frame[1];
-            int height = x.field("Height") + frame[2] + frame[3];
-            int off_x = (left - area[0]) - (area[0] + area[2] - (left + width));
-            int off_y = (top - area[1]) - (area[1] + area[3] - (top + height));
-            return std::abs(off_x) <= 1 && std::abs(off_y) <= 1;
-        };
-        EXPECT_TRUE(eventually(centred))
+        EXPECT_TRUE(eventually([] { return framed_in_the_middle("centred"); }))
             << look_at("centred").info << look_at("centred").properties;
+    });
+}
+
+TEST(VitrineWindowManager, AWindowOpenedCentredAndFocusedIsSo) {
+    run_app([](App& app) {
+        auto other = open_shown(app, window_named("other"));
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->focus());
+        ASSERT_TRUE(eventually([&] { return holds(other->is_focused()); }));
+
+        WindowOptions options = window_named("opened-centred", {700, 500});
+        options.centered = true;
+        options.focused = true;
+        auto window = open_shown(app, options);
+        ASSERT_TRUE(window);
+        // Placed before the manager has framed it, so only the window
+        // itself can be centred: the frame may stand off by its thickness.
+        EXPECT_TRUE(eventually([] { return framed_in_the_middle("opened-centred", true); }))
+            << look_at("opened-centred").info << look_at("opened-centred").properties;
+        EXPECT_TRUE(eventually([&] { return holds(window->is_focused()); }));
+        EXPECT_FALSE(holds(other->is_focused()));
     });
 }
 
