@@ -3,6 +3,7 @@
 #include <array>
 
 #include "main/readiness_commands.hpp"
+#include "main/window_commands.hpp"
 
 namespace orvan {
 namespace {
@@ -11,6 +12,9 @@ constexpr std::array kCommands{
     CommandEntry{"orvan_app_ready", RunsOn::EventLoop, app_ready_command},
     CommandEntry{"orvan_gate_open", RunsOn::EventLoop, gate_command},
     CommandEntry{"orvan_gate_show", RunsOn::EventLoop, gate_command},
+    CommandEntry{"orvan_window_ctl", RunsOn::Task, window_ctl_command},
+    CommandEntry{"orvan_open_window", RunsOn::Task, open_window_command},
+    CommandEntry{"orvan_open_app_window", RunsOn::EventLoop, open_app_window_command},
 };
 
 }  // namespace
