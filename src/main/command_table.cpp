@@ -3,12 +3,16 @@
 #include <array>
 
 #include "main/readiness_commands.hpp"
+#include "main/speech_commands.hpp"
 #include "main/window_commands.hpp"
 
 namespace orvan {
 namespace {
 
 constexpr std::array kCommands{
+    CommandEntry{"tts_available", RunsOn::EventLoop, tts_available_command},
+    CommandEntry{"tts_speak", RunsOn::EventLoop, tts_speak_command},
+    CommandEntry{"tts_stop", RunsOn::EventLoop, tts_stop_command},
     CommandEntry{"orvan_app_ready", RunsOn::EventLoop, app_ready_command},
     CommandEntry{"orvan_gate_open", RunsOn::EventLoop, gate_command},
     CommandEntry{"orvan_gate_show", RunsOn::EventLoop, gate_command},
