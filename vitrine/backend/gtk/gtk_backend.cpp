@@ -9,7 +9,9 @@
 namespace vitrine::detail {
 
 GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets)
-    : assets_(std::move(assets)), loop_thread_(std::this_thread::get_id()) {
+    : assets_(std::move(assets)),
+      loop_thread_(std::this_thread::get_id()),
+      posted_work_([this] { drain(); }) {
     web_context_ = webkit_web_context_new();
     register_asset_scheme(web_context_, assets_);
     trust_test_certificate(web_context_);
@@ -23,23 +25,18 @@ GtkBackend::~GtkBackend() {
 }
 
 void GtkBackend::wake() {
-    if (wake_pending_.exchange(true)) {
-        return;
-    }
-    g_idle_add_full(G_PRIORITY_DEFAULT, drain_source, this, nullptr);
+    posted_work_.wake();
 }
 
-gboolean GtkBackend::drain_source(gpointer data) {
-    auto* self = static_cast<GtkBackend*>(data);
-    self->wake_pending_ = false;
-    if (self->core_) {
-        self->core_->drain_posted();
+void GtkBackend::drain() {
+    if (core_) {
+        core_->drain_posted();
     }
-    return G_SOURCE_REMOVE;
 }
 
 gboolean GtkBackend::ready_source(gpointer data) {
     auto* self = static_cast<GtkBackend*>(data);
+    self->ready_source_ = 0;
     if (self->on_ready_) {
         auto ready = std::move(self->on_ready_);
         ready();
@@ -56,14 +53,16 @@ int GtkBackend::run(std::function<void()> on_ready) {
     if (!main_loop_) {
         main_loop_ = g_main_loop_new(nullptr, FALSE);
     }
-    g_idle_add_full(G_PRIORITY_HIGH_IDLE, ready_source, this, nullptr);
+    ready_source_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, ready_source, this, nullptr);
     if (!quit_requested_) {
         g_main_loop_run(main_loop_);
     }
-    // Run what was posted before the end, so nobody waits for it in vain.
-    if (core_) {
-        core_->drain_posted();
+    if (ready_source_ != 0) {  // the loop ended before it was ready
+        g_source_remove(ready_source_);
+        ready_source_ = 0;
     }
+    // Run what was posted before the end, so nobody waits for it in vain.
+    drain();
     return exit_code_;
 }
 

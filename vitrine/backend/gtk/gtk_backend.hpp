@@ -2,11 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <memory>
 #include <thread>
 
 #include "core/backend.hpp"
+#include "wake_source.hpp"
 
 namespace vitrine::detail {
 
@@ -29,16 +29,17 @@ class GtkBackend : public Backend {
         const WindowOptions& options, const std::vector<std::string>& page_scripts) override;
 
   private:
-    static gboolean drain_source(gpointer self);
     static gboolean ready_source(gpointer self);
+    void drain();
 
     AppCore* core_ = nullptr;
     std::shared_ptr<const AssetStore> assets_;
     WebKitWebContext* web_context_ = nullptr;
     GMainLoop* main_loop_ = nullptr;
     std::thread::id loop_thread_;
-    std::atomic<bool> wake_pending_{false};
+    WakeSource posted_work_;
     std::function<void()> on_ready_;
+    guint ready_source_ = 0;
     int exit_code_ = 0;
     bool quit_requested_ = false;
 };

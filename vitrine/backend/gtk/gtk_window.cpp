@@ -443,7 +443,10 @@ void GtkWindowBackend::on_window_state(GdkWindowState state) {
 
 void GtkWindowBackend::on_destroyed() {
     on_event(WindowEventKind::Destroyed);
-    window_signals_.clear();  // a destroyed widget has dropped its handlers
+    // The destroyed window took its child, the view, with it; both have
+    // dropped their handlers.
+    window_signals_.clear();
+    view_signals_.clear();
     g_object_unref(window_);
     window_ = nullptr;
     if (auto core = core_.lock()) {

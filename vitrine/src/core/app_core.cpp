@@ -83,10 +83,12 @@ int AppCore::run() {
         }
     });
     posted_.close();
+    std::vector<std::shared_ptr<WindowBackend>> open;  // destroyed here, outside the lock
     {
         std::lock_guard lock(windows_mutex_);
-        windows_.clear();
+        open.swap(windows_);
     }
+    open.clear();
     std::unique_ptr<Runtime> runtime;
     {
         std::lock_guard lock(runtime_mutex_);
@@ -181,22 +183,22 @@ support::Expected<Window> AppCore::open_window(const WindowOptions& options) {
     return make_handle(*created);
 }
 
+// Handles are made under the lock: a strong reference taken here on another
+// thread could outlive the list's and destroy the native window off the loop.
 std::optional<Window> AppCore::window(std::string_view label) {
-    auto found = find(label);
-    if (!found) {
-        return std::nullopt;
+    std::lock_guard lock(windows_mutex_);
+    for (const auto& w : windows_) {
+        if (w->label() == label) {
+            return make_handle(w);
+        }
     }
-    return make_handle(found);
+    return std::nullopt;
 }
 
 std::vector<Window> AppCore::windows() {
-    std::vector<std::shared_ptr<WindowBackend>> open;
-    {
-        std::lock_guard lock(windows_mutex_);
-        open = windows_;
-    }
+    std::lock_guard lock(windows_mutex_);
     std::vector<Window> handles;
-    for (const auto& w : open) {
+    for (const auto& w : windows_) {
         handles.push_back(make_handle(w));
     }
     return handles;

@@ -75,6 +75,8 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
   private:
     void route(Invocation invocation, const std::shared_ptr<AnswerSlot>& slot);
     Window make_handle(const std::shared_ptr<WindowBackend>& window);
+    // Loop thread only: the last reference to a native window must be
+    // released there.
     std::shared_ptr<WindowBackend> find(std::string_view label);
     std::vector<std::string> page_scripts() const;
 
