@@ -1,6 +1,12 @@
 #include "main/signin_hooks.hpp"
 
+#include <system_error>
+#include <thread>
+
+#include "main/fatal.hpp"
 #include "shared_signin/program.hpp"
+#include "signin/signout_watch.hpp"
+#include "vitrine/window.hpp"
 
 namespace orvan {
 
@@ -16,12 +22,17 @@ void attach_signin_watch(const vitrine::Window& main_window, const std::string& 
     if (!signin::shared_signin_enabled()) {
         return;
     }
-    // The focus hook and the signed-out-elsewhere watcher are attached here,
-    // each with `main_window` and its own copy of `start_address`, once they
-    // exist. Until then a sign-out made by another shell is noticed only when
-    // the page itself asks.
-    (void)main_window;
-    (void)start_address;
+    // Each holds the main window and its own copy of the start address.
+    (void)main_window.on_event([main_window, start_address](const vitrine::WindowEvent& event) {
+        focus_signout_hook(main_window, start_address, event);
+    });
+    // Nothing waits for the watcher: it ends by itself once the window stops
+    // answering.
+    try {
+        std::thread(signout_watch_loop, main_window, start_address).detach();
+    } catch (const std::system_error& error) {
+        fatal_error(std::string("cannot start the sign-out watcher: ") + error.what());
+    }
 }
 
 }  // namespace orvan

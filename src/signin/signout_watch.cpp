@@ -1,0 +1,48 @@
+#include "signin/signout_watch.hpp"
+
+#include <thread>
+
+#include "shared_signin/directory.hpp"
+#include "shared_signin/marker.hpp"
+#include "shared_signin/program.hpp"
+#include "signin/signout_check.hpp"
+#include "vitrine/window.hpp"
+
+namespace orvan {
+namespace {
+
+class WindowSignoutView final : public SignoutView {
+  public:
+    explicit WindowSignoutView(vitrine::WebView view) : view_(std::move(view)) {}
+
+    bool clear_browsing_data() override { return bool(view_.clear_all_browsing_data()); }
+    bool navigate(const std::string& url) override { return bool(view_.navigate(url)); }
+    bool reports_current_url() override { return bool(view_.current_url()); }
+
+  private:
+    vitrine::WebView view_;
+};
+
+}  // namespace
+
+bool check_signed_out_elsewhere(const vitrine::Window& main_window,
+                                const std::string& start_address) {
+    const std::int64_t marker = signin::read_signed_out_at(signin::signin_dir());
+    WindowSignoutView view(main_window.webview());
+    return check_signed_out_elsewhere(view, start_address, marker, signin::LAST_SIGNED_OUT_AT);
+}
+
+void signout_watch_loop(vitrine::Window main_window, std::string start_address) {
+    do {
+        std::this_thread::sleep_for(kSignoutPollPeriod);
+    } while (check_signed_out_elsewhere(main_window, start_address));
+}
+
+void focus_signout_hook(const vitrine::Window& main_window, const std::string& start_address,
+                        const vitrine::WindowEvent& event) {
+    if (event.kind == vitrine::WindowEventKind::FocusGained) {
+        (void)check_signed_out_elsewhere(main_window, start_address);
+    }
+}
+
+}  // namespace orvan
