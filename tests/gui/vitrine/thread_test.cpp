@@ -396,5 +396,41 @@ TEST(VitrineThreads, ANewApplicationAfterABusyEndRunsCleanly) {
     SUCCEED();
 }
 
+// A watcher thread may outlive the run and hold the last handle to the
+// application; letting go of it there must not touch GTK off the loop thread.
+TEST(VitrineThreads, TheLastHandleMayGoOnAnotherThreadAfterTheRun) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool run_over = false;
+    std::thread watcher;
+    SetupHook setup = [&](App& app) -> support::Expected<void> {
+        auto opened = app.open_window(window_at("main", "about:blank"));
+        if (!opened) {
+            return support::unexpected(opened.error());
+        }
+        watcher = std::thread([&, app, window = *opened] {
+            EXPECT_TRUE(window.webview().current_url().has_value());
+            app.exit(0);
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return run_over; });
+            auto url = window.webview().current_url();
+            EXPECT_FALSE(url.has_value());
+            // The captured handles, the last ones to the application, go
+            // with this thread.
+        });
+        return {};
+    };
+    {
+        GuiRun run;
+        EXPECT_EQ(run.run(test_context({}, {}), setup), 0);
+    }
+    {
+        std::lock_guard lock(mutex);
+        run_over = true;
+    }
+    cv.notify_all();
+    watcher.join();
+}
+
 }  // namespace
 }  // namespace vitrine::testing
