@@ -5,6 +5,7 @@
 #include "main/readiness_commands.hpp"
 #include "main/speech_commands.hpp"
 #include "main/window_commands.hpp"
+#include "signin/signin_commands.hpp"
 
 namespace orvan {
 namespace {
@@ -19,6 +20,11 @@ constexpr std::array kCommands{
     CommandEntry{"orvan_window_ctl", RunsOn::Task, window_ctl_command},
     CommandEntry{"orvan_open_window", RunsOn::Task, open_window_command},
     CommandEntry{"orvan_open_app_window", RunsOn::EventLoop, open_app_window_command},
+    CommandEntry{"orvan_signin_state", RunsOn::EventLoop, signin_state_command},
+    CommandEntry{"orvan_signin_mint", RunsOn::Task, signin_mint_command},
+    CommandEntry{"orvan_signin_share", RunsOn::Task, signin_share_command},
+    CommandEntry{"orvan_signin_forget", RunsOn::Task, signin_forget_command},
+    CommandEntry{"orvan_signin_forget_here", RunsOn::Task, signin_forget_here_command},
 };
 
 }  // namespace
