@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace vitrine::testing {
 namespace {
@@ -43,6 +44,7 @@ TestServer::~TestServer() {
 }
 
 void TestServer::serve() {
+    std::vector<std::thread> clients;
     while (!stopping_) {
         pollfd watch{listener_, POLLIN, 0};
         if (::poll(&watch, 1, 100) <= 0) {
@@ -50,9 +52,16 @@ void TestServer::serve() {
         }
         int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client >= 0) {
-            answer(client);
-            ::close(client);
+            // Each on its own: a connection the engine opens ahead and never
+            // uses must not hold up the others.
+            clients.emplace_back([this, client] {
+                answer(client);
+                ::close(client);
+            });
         }
+    }
+    for (auto& c : clients) {
+        c.join();
     }
 }
 
@@ -60,6 +69,14 @@ void TestServer::answer(int client) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd watch{client, POLLIN, 0};
+        int ready = ::poll(&watch, 1, 100);
+        if (stopping_ || ready < 0) {
+            return;
+        }
+        if (ready == 0) {
+            continue;
+        }
         ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) {
             return;

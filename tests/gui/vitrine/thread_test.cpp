@@ -141,7 +141,7 @@ TEST(VitrineThreads, WindowOpsFromTasksAndThreadsWhilePagesNavigate) {
     std::string base = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
     constexpr int kThreads = 4;
     constexpr int kTasks = 6;
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 300;
     auto workers = std::make_shared<Workers>(kThreads + kTasks);
     Crowd crowd;
     std::atomic<int> lookups_missed{0};
