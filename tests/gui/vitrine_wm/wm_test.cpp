@@ -486,6 +486,22 @@ TEST(VitrineWindowManager, CenterPutsTheFramedWindowInTheMiddleOfTheWorkArea) {
     });
 }
 
+TEST(VitrineWindowManager, CenterRightAfterResizeCentresTheNewSize) {
+    run_app([](App& app) {
+        auto window = open_shown(app, window_named("resized-centred"));
+        ASSERT_TRUE(window);
+        // The manager applies the resize later; center() must not place the
+        // window by the size it is leaving.
+        ASSERT_TRUE(window->resize({900, 700}));
+        ASSERT_TRUE(window->center());
+        EXPECT_TRUE(eventually([&] {
+            auto size = window->inner_size();
+            return size && size->width == 900 && size->height == 700 &&
+                   framed_in_the_middle("resized-centred");
+        })) << look_at("resized-centred").info;
+    });
+}
+
 TEST(VitrineWindowManager, AWindowOpenedCentredAndFocusedIsSo) {
     run_app([](App& app) {
         auto other = open_shown(app, window_named("other"));

@@ -257,7 +257,8 @@ void GtkWindowBackend::set_fullscreen(bool on) {
 
 void GtkWindowBackend::resize(LogicalSize inner) {
     if (alive()) {
-        gtk_window_resize(window_, pixels(inner.width), pixels(inner.height));
+        pending_size_ = GdkRectangle{0, 0, pixels(inner.width), pixels(inner.height)};
+        gtk_window_resize(window_, pending_size_->width, pending_size_->height);
     }
 }
 
@@ -280,6 +281,17 @@ void GtkWindowBackend::center() {
     // window manager draws around the window, not the window alone.
     GdkRectangle frame;
     gdk_window_get_frame_extents(native, &frame);
+    const int width = gdk_window_get_width(native);
+    const int height = gdk_window_get_height(native);
+    if (pending_size_ && pending_size_->width == width && pending_size_->height == height) {
+        pending_size_.reset();
+    }
+    if (pending_size_) {
+        // Keep the frame's own thickness, around the size the window is
+        // about to take.
+        frame.width += pending_size_->width - width;
+        frame.height += pending_size_->height - height;
+    }
     gtk_window_move(window_, area.x + (area.width - frame.width) / 2,
                     area.y + (area.height - frame.height) / 2);
 }

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ class GtkWindowBackend : public WindowBackend,
     std::vector<WindowEventHandler> handlers_;
     LoadFailedHandler load_failed_;
     bool fullscreen_ = false;
+    // The inner size last asked of resize() until the window has taken it:
+    // the window manager applies a resize later, and center() must place the
+    // window at the size it is about to have.
+    std::optional<GdkRectangle> pending_size_;
     bool initially_maximized_ = false;
     bool initially_focused_ = false;
     std::vector<gulong> window_signals_;
