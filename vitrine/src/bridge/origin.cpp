@@ -6,7 +6,11 @@ namespace vitrine::detail {
 
 bool is_local_url(std::string_view url) {
     auto parsed = support::parse_url(url);
-    return parsed && parsed->scheme() == kAssetScheme;
+    return parsed && is_local_url(*parsed);
+}
+
+bool is_local_url(const support::Url& url) {
+    return url.scheme() == kAssetScheme;
 }
 
 std::optional<std::string> document_origin(std::string_view url) {
@@ -14,18 +18,22 @@ std::optional<std::string> document_origin(std::string_view url) {
     if (!parsed) {
         return std::nullopt;
     }
-    if (parsed->scheme() == kAssetScheme) {
+    return document_origin(*parsed);
+}
+
+std::optional<std::string> document_origin(const support::Url& url) {
+    if (url.scheme() == kAssetScheme) {
         // The URL standard gives a non-special scheme an opaque origin, but
         // WebKit reports scheme and host for documents of our own scheme.
-        if (!parsed->has_host() || parsed->host_view().empty()) {
+        if (!url.has_host() || url.host_view().empty()) {
             return std::nullopt;
         }
-        return std::string(kAssetScheme) + "://" + std::string(parsed->host_view());
+        return std::string(kAssetScheme) + "://" + std::string(url.host_view());
     }
-    if (parsed->scheme() != "http" && parsed->scheme() != "https") {
+    if (url.scheme() != "http" && url.scheme() != "https") {
         return std::nullopt;
     }
-    return parsed->origin();
+    return url.origin();
 }
 
 }  // namespace vitrine::detail

@@ -8,6 +8,7 @@
 #include "bridge/call_message.hpp"
 #include "bridge/invoke_key.hpp"
 #include "bridge/origin.hpp"
+#include "support/url.hpp"
 #include "vitrine/acl/decision.hpp"
 #include "vitrine/page_api.hpp"
 
@@ -250,20 +251,23 @@ void AppCore::handle_message(std::string_view message, const Caller& caller,
         replier->send(encode_answer(support::unexpected(refusal(command, "invalid invoke key"))));
         return;
     }
-    auto origin = document_origin(caller.current_url);
+    // The web view's own URL, parsed once for the origin check and the
+    // access decision.
+    const std::optional<support::Url> page = support::parse_url(caller.current_url);
+    const std::optional<std::string> origin = page ? document_origin(*page) : std::nullopt;
     if (!origin || *origin != call->origin) {
         replier->send(encode_answer(support::unexpected(
             refusal(command, "the calling document is not the web view's current page"))));
         return;
     }
-    bool local = is_local_url(caller.current_url);
+    const bool local = is_local_url(*page);
     if (!context_.acl.resolved) {
         replier->send(encode_answer(support::unexpected(acl_refusal(command))));
         return;
     }
     acl::CallSite site{command, caller.window_label, caller.webview_label,
                        acl::ExecutionContext{local, caller.current_url}};
-    if (auto refused = acl::decide(*context_.acl.resolved, site)) {
+    if (auto refused = acl::decide(*context_.acl.resolved, site, &*page)) {
         replier->send(encode_answer(support::unexpected(std::move(*refused))));
         return;
     }
