@@ -17,5 +17,9 @@ std::string_view maker_site_origin();
 // (a CA that HTTPS clients trust) and "server.pem" (the local test server's
 // certificate, which the web view trusts for the service's host).
 std::string_view test_tls_dir();
+// The armored OpenPGP public key of the one publisher whose installers the
+// shell starts. Empty when the build was given none: then no installer is
+// accepted.
+std::string_view installer_signer_key();
 
 }  // namespace support::build_settings
