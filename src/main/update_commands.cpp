@@ -1,0 +1,83 @@
+#include "main/update_commands.hpp"
+
+#include "main/update_download.hpp"
+#include "main/update_launch.hpp"
+#include "main/update_progress.hpp"
+#include "main/update_signature.hpp"
+#include "main/update_slot.hpp"
+#include "support/build_settings.hpp"
+#include "vitrine/invocation.hpp"
+
+namespace orvan {
+
+void update_begin_command(vitrine::Invocation& call) {
+    const auto slot = call.state<UpdateSlot>();
+    if (!slot) {
+        call.reject(slot.error());
+        return;
+    }
+    const auto filename = call.required_text("filename");
+    if (!filename) {
+        call.reject(filename.error());
+        return;
+    }
+    const auto total = call.optional_u64("total");
+    if (!total) {
+        call.reject(total.error());
+        return;
+    }
+    const auto path = begin_download(**slot, *filename, total->value_or(0), update_directory());
+    if (!path) {
+        call.reject(path.error());
+        return;
+    }
+    call.resolve(path->string());
+}
+
+void update_chunk_command(vitrine::Invocation& call) {
+    const auto slot = call.state<UpdateSlot>();
+    if (!slot) {
+        call.reject(slot.error());
+        return;
+    }
+    const auto data = call.required_text("data");
+    if (!data) {
+        call.reject(data.error());
+        return;
+    }
+    const auto progress = append_piece(**slot, *data);
+    if (!progress) {
+        call.reject(progress.error());
+        return;
+    }
+    emit_update_progress(call.app(), *progress);
+    call.resolve(progress->received);
+}
+
+void update_install_command(vitrine::Invocation& call) {
+    const auto slot = call.state<UpdateSlot>();
+    if (!slot) {
+        call.reject(slot.error());
+        return;
+    }
+    const auto download = complete_download(**slot);
+    if (!download) {
+        call.reject(download.error());
+        return;
+    }
+    const auto verified =
+        verify_installer_signature(download->path, support::build_settings::installer_signer_key());
+    if (!verified) {
+        call.reject(verified.error());
+        return;
+    }
+    const auto started = start_installer(installer_launch_command(download->path));
+    if (!started) {
+        call.reject(started.error());
+        return;
+    }
+    start_exit_thread(call.app());
+    call.resolve(download->path.string());
+}
+
+}  // namespace orvan
