@@ -4,6 +4,7 @@
 
 #include "main/readiness_commands.hpp"
 #include "main/speech_commands.hpp"
+#include "main/update_commands.hpp"
 #include "main/window_commands.hpp"
 #include "signin/signin_commands.hpp"
 
@@ -20,6 +21,9 @@ constexpr std::array kCommands{
     CommandEntry{"orvan_window_ctl", RunsOn::Task, window_ctl_command},
     CommandEntry{"orvan_open_window", RunsOn::Task, open_window_command},
     CommandEntry{"orvan_open_app_window", RunsOn::EventLoop, open_app_window_command},
+    CommandEntry{"orvan_update_begin", RunsOn::EventLoop, update_begin_command},
+    CommandEntry{"orvan_update_chunk", RunsOn::EventLoop, update_chunk_command},
+    CommandEntry{"orvan_update_install", RunsOn::EventLoop, update_install_command},
     CommandEntry{"orvan_signin_state", RunsOn::EventLoop, signin_state_command},
     CommandEntry{"orvan_signin_mint", RunsOn::Task, signin_mint_command},
     CommandEntry{"orvan_signin_share", RunsOn::Task, signin_share_command},
