@@ -1,0 +1,131 @@
+#include "update_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "vitrine/process.hpp"
+
+namespace update_test {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "orvan-update-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+    }
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void run_ok(const std::vector<std::string>& argv) {
+    vitrine::process::Spec spec;
+    spec.argv = argv;
+    spec.in = vitrine::process::Stdio::Capture;
+    spec.out = vitrine::process::Stdio::Capture;
+    spec.err = vitrine::process::Stdio::Capture;
+    const auto output = vitrine::process::run(spec);
+    ASSERT_TRUE(output) << argv[0] << ": " << output.error();
+    ASSERT_EQ(output->status, 0) << argv[0] << ": " << output->err;
+}
+
+TestSigners::TestSigners(const fs::path& scratch) : home_(scratch / "gnupg") {
+    fs::copy(fs::path(ORVAN_TEST_SIGNER_DIR) / "gnupg", home_, fs::copy_options::recursive);
+    fs::permissions(home_, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+TestSigners::~TestSigners() {
+    vitrine::process::Spec spec;
+    spec.argv = {"gpgconf", "--homedir", home_.string(), "--kill", "all"};
+    spec.out = spec.err = vitrine::process::Stdio::Null;
+    (void)vitrine::process::run(spec);
+}
+
+std::string TestSigners::sign(const fs::path& file, const std::string& who) const {
+    const fs::path signature = file.string() + "." + who + ".sig";
+    run_ok({"gpg", "--homedir", home_.string(), "--batch", "--yes", "--pinentry-mode", "loopback",
+            "--passphrase", "", "--local-user", who + "@orvan.test", "--output", signature.string(),
+            "--detach-sign", file.string()});
+    return read_file(signature);
+}
+
+DebMembers make_deb_members(const fs::path& scratch) {
+    const fs::path tree = scratch / "tree";
+    fs::create_directories(tree / "control");
+    fs::create_directories(tree / "data/usr/bin");
+    write_file(tree / "control/control", "Package: orvan\nVersion: 2.0\nArchitecture: all\n");
+    write_file(tree / "data/usr/bin/orvan", "#!/bin/sh\necho orvan 2.0\n");
+    run_ok({"tar", "-czf", (tree / "control.tar.gz").string(), "-C", (tree / "control").string(),
+            "."});
+    run_ok({"tar", "-cJf", (tree / "data.tar.xz").string(), "-C", (tree / "data").string(), "."});
+    DebMembers members;
+    members.control_tar = read_file(tree / "control.tar.gz");
+    members.data_tar = read_file(tree / "data.tar.xz");
+    return members;
+}
+
+namespace {
+
+fs::path pack(const fs::path& scratch, const std::string& name, const DebMembers& members,
+              const std::string& signature) {
+    const fs::path work = scratch / ("pack-" + name);
+    fs::create_directories(work);
+    write_file(work / "debian-binary", members.debian_binary);
+    write_file(work / "control.tar.gz", members.control_tar);
+    write_file(work / "data.tar.xz", members.data_tar);
+    std::vector<std::string> argv{"ar",
+                                  "rc",
+                                  (scratch / name).string(),
+                                  (work / "debian-binary").string(),
+                                  (work / "control.tar.gz").string(),
+                                  (work / "data.tar.xz").string()};
+    if (!signature.empty()) {
+        write_file(work / "_gpgorigin", signature);
+        argv.push_back((work / "_gpgorigin").string());
+    }
+    fs::remove(scratch / name);
+    run_ok(argv);
+    return scratch / name;
+}
+
+std::string sign_members(const fs::path& scratch, const DebMembers& members,
+                         const TestSigners& signers, const std::string& who) {
+    const fs::path combined = scratch / "combined";
+    write_file(combined, members.debian_binary + members.control_tar + members.data_tar);
+    return signers.sign(combined, who);
+}
+
+}  // namespace
+
+fs::path pack_deb(const fs::path& scratch, const std::string& name, const DebMembers& members,
+                  const TestSigners& signers, const std::string& who) {
+    const std::string signature = who.empty() ? "" : sign_members(scratch, members, signers, who);
+    return pack(scratch, name, members, signature);
+}
+
+fs::path pack_deb_signed_over(const fs::path& scratch, const std::string& name,
+                              const DebMembers& shipped, const DebMembers& signed_members,
+                              const TestSigners& signers) {
+    return pack(scratch, name, shipped, sign_members(scratch, signed_members, signers, "signer"));
+}
+
+}  // namespace update_test
