@@ -22,6 +22,9 @@ class ScratchDir {
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
+// Standard base64 with "=" padding.
+std::string base64(const std::string& bytes);
+
 // Runs a program (no shell) and fails the test when it does not succeed.
 void run_ok(const std::vector<std::string>& argv);
 
