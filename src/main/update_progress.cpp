@@ -15,8 +15,8 @@ std::int32_t progress_percent(std::uint64_t received, std::uint64_t total) {
     return static_cast<std::int32_t>(std::min(std::round(share * 100.0), 100.0));
 }
 
-nlohmann::json progress_payload(const UpdateProgress& progress) {
-    return nlohmann::json{
+nlohmann::ordered_json progress_payload(const UpdateProgress& progress) {
+    return nlohmann::ordered_json{
         {"received", progress.received}, {"total", progress.total}, {"percent", progress.percent}};
 }
 

@@ -24,7 +24,7 @@ struct UpdateProgress {
 std::int32_t progress_percent(std::uint64_t received, std::uint64_t total);
 
 // {"received", "total", "percent"} as the page receives it.
-nlohmann::json progress_payload(const UpdateProgress& progress);
+nlohmann::ordered_json progress_payload(const UpdateProgress& progress);
 
 // Sends the progress event to every listener in every web view.
 void emit_update_progress(const vitrine::App& app, const UpdateProgress& progress);

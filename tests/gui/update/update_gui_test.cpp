@@ -36,7 +36,11 @@ constexpr const char* kDriverScript = R"JS(
 (function () {
   document.addEventListener('DOMContentLoaded', async () => {
     const events = [];
-    await window.__VITRINE__.event.listen('orvan://update-progress', e => events.push(e.payload));
+    const keyOrders = [];
+    await window.__VITRINE__.event.listen('orvan://update-progress', e => {
+      events.push(e.payload);
+      keyOrders.push(Object.keys(e.payload).join(','));
+    });
     const results = [];
     for (const [command, args] of window.__UPDATE_PLAN__) {
       try {
@@ -46,7 +50,7 @@ constexpr const char* kDriverScript = R"JS(
       }
     }
     await new Promise(resolve => setTimeout(resolve, 100));
-    location.hash = 'done=' + encodeURIComponent(JSON.stringify({results, events}));
+    location.hash = 'done=' + encodeURIComponent(JSON.stringify({results, events, keyOrders}));
   });
 })();
 )JS";
@@ -196,6 +200,7 @@ TEST(UpdateGui, APageInstallsASignedPackageAndTheShellEnds) {
         {{"received", size}, {"total", size}, {"percent", 100}},
     };
     EXPECT_EQ(run.page["events"], expected_events);
+    EXPECT_EQ(run.page["keyOrders"], json(std::vector<std::string>(4, "received,total,percent")));
 
     // Only the signed package was handed on, and the shell then ended with 0
     // without anyone closing it.

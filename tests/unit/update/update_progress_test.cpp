@@ -25,11 +25,10 @@ TEST(ProgressPercent, RoundsHalfAwayFromZeroAndStopsAt100) {
     }
 }
 
-TEST(ProgressPayload, CarriesTheThreeNumbers) {
-    const nlohmann::json payload = orvan::progress_payload({5, 0, -1});
-    EXPECT_EQ(payload, (nlohmann::json{{"received", 5}, {"total", 0}, {"percent", -1}}));
+TEST(ProgressPayload, CarriesTheThreeNumbersInOrder) {
+    const nlohmann::ordered_json payload = orvan::progress_payload({5, 0, -1});
+    EXPECT_EQ(payload.dump(), R"({"received":5,"total":0,"percent":-1})");
     EXPECT_TRUE(payload["received"].is_number_unsigned());
-    EXPECT_EQ(payload.dump().find(' '), std::string::npos);
 }
 
 }  // namespace

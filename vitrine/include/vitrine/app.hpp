@@ -87,11 +87,11 @@ class App {
     std::vector<Window> windows() const;
 
     // Sends an event to every listener of `event` in every web view; from any
-    // thread.
-    void emit(std::string_view event, const nlohmann::json& payload) const;
+    // thread. The payload keeps its keys in the order they were written.
+    void emit(std::string_view event, const nlohmann::ordered_json& payload) const;
     // The same, only to the web view labelled `webview_label`.
     void emit_to(std::string_view webview_label, std::string_view event,
-                 const nlohmann::json& payload) const;
+                 const nlohmann::ordered_json& payload) const;
 
     // The async runtime for command tasks, created on first use.
     Runtime& runtime() const;

@@ -39,7 +39,7 @@ std::vector<Window> App::windows() const {
     return core_->windows();
 }
 
-void App::emit(std::string_view event, const nlohmann::json& payload) const {
+void App::emit(std::string_view event, const nlohmann::ordered_json& payload) const {
     auto deliveries = core_->events().deliveries(event, payload);
     if (deliveries.empty()) {
         return;
@@ -53,7 +53,7 @@ void App::emit(std::string_view event, const nlohmann::json& payload) const {
 }
 
 void App::emit_to(std::string_view webview_label, std::string_view event,
-                  const nlohmann::json& payload) const {
+                  const nlohmann::ordered_json& payload) const {
     std::string target(webview_label);
     auto deliveries = core_->events().deliveries(event, payload, &target);
     if (deliveries.empty()) {

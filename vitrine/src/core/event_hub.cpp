@@ -35,7 +35,7 @@ void EventHub::drop_webview(std::string_view webview_label) {
 }
 
 std::vector<EventDelivery> EventHub::deliveries(std::string_view event,
-                                                const nlohmann::json& payload,
+                                                const nlohmann::ordered_json& payload,
                                                 const std::string* target) const {
     std::vector<EventDelivery> out;
     std::lock_guard lock(mutex_);
@@ -43,11 +43,11 @@ std::vector<EventDelivery> EventHub::deliveries(std::string_view event,
         if (l.event != event || (target && l.webview_label != *target)) {
             continue;
         }
-        nlohmann::json message = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
+        nlohmann::ordered_json message = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
         std::string script =
             "window.__VITRINE__&&window.__VITRINE__.event.__deliver(" +
             std::to_string(l.page_handler) + "," +
-            message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+            message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + ");";
         out.push_back({l.webview_label, std::move(script)});
     }
     return out;

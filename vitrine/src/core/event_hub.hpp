@@ -34,7 +34,8 @@ class EventHub {
 
     // The deliveries for an event to every web view, or (with a target) to
     // the web view labelled `target` only.
-    std::vector<EventDelivery> deliveries(std::string_view event, const nlohmann::json& payload,
+    std::vector<EventDelivery> deliveries(std::string_view event,
+                                          const nlohmann::ordered_json& payload,
                                           const std::string* target = nullptr) const;
 
     std::size_t listener_count() const;
