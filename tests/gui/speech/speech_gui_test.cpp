@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "main/dispatcher.hpp"
-#include "orvan/config/app_context.hpp"
+#include "gui_harness.hpp"
 #include "support/env.hpp"
-#include "vitrine/app.hpp"
-#include "vitrine/invocation.hpp"
-#include "vitrine/window.hpp"
 
 namespace {
 
@@ -74,19 +69,6 @@ std::string read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 class SpeechGui : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -111,38 +93,11 @@ class SpeechGui : public testing::Test {
         fs::permissions(path, fs::perms::owner_all);
     }
 
-    static std::optional<json> read_results(const vitrine::App& app) {
-        const auto window = app.window("main");
-        if (!window) {
-            return std::nullopt;
-        }
-        const auto url = window->webview().current_url();
-        const auto at = url ? url->find("#done=") : std::string::npos;
-        if (at == std::string::npos) {
-            return std::nullopt;
-        }
-        json results = json::parse(percent_decode(url->substr(at + 6)), nullptr, false);
-        if (results.is_discarded()) {
-            return std::nullopt;
-        }
-        return results;
-    }
-
     static json run_page() {
-        vitrine::Builder builder;
-        builder.context(orvan::config::build_app_context());
-        builder.invoke_handler(orvan::app_invoke_handler);
+        auto builder = orvan_test::shell_builder();
         builder.setup([](vitrine::App& app) -> support::Expected<void> {
-            vitrine::WindowOptions options;
-            options.label = "main";
-            options.first_page = vitrine::FirstPage::url(kLocalPage);
-            options.visible = false;
-            options.init_scripts = {kCallScript};
-            auto window = app.open_window(std::move(options));
-            if (!window) {
-                return support::unexpected(window.error());
-            }
-            return {};
+            return orvan_test::open_windows(
+                app, {orvan_test::page_window("main", kLocalPage, {kCallScript}, false)});
         });
         auto app = builder.build();
         EXPECT_TRUE(app) << (app ? "" : app.error());
@@ -150,27 +105,16 @@ class SpeechGui : public testing::Test {
             return json::object();
         }
         json results = json::object();
-        std::atomic<bool> finished{false};
-        auto look = [&, app = *app] {
-            if (auto found = read_results(app); found && !finished.exchange(true)) {
-                results = std::move(*found);
-                app.exit(0);
-            }
-        };
-        std::thread ticker([&, app = *app] {
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (!finished && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(100ms);
-                if (!app.post(look)) {
-                    return;
+        orvan_test::run_looking(
+            *app,
+            [&](const vitrine::App& running) {
+                auto found = orvan_test::fragment_json(running, "main");
+                if (found) {
+                    results = std::move(*found);
                 }
-            }
-            if (!finished.exchange(true)) {
-                app.exit(0);
-            }
-        });
-        app->run();
-        ticker.join();
+                return found.has_value();
+            },
+            60s);
         return results;
     }
 
