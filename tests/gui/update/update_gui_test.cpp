@@ -3,22 +3,16 @@
 // install through a fake xdg-open, and the shell's own exit afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "main/dispatcher.hpp"
+#include "gui_harness.hpp"
 #include "main/update_slot.hpp"
-#include "orvan/config/app_context.hpp"
 #include "support/env.hpp"
 #include "update_fixture.hpp"
-#include "vitrine/app.hpp"
-#include "vitrine/invocation.hpp"
-#include "vitrine/window.hpp"
 
 namespace {
 
@@ -61,33 +55,6 @@ printf '%s\n' "$@" > "$record.part"
 mv "$record.part" "$record"
 )SH";
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::optional<json> read_results(const vitrine::App& app) {
-    const auto window = app.window("main");
-    if (!window) {
-        return std::nullopt;
-    }
-    const auto url = window->webview().current_url();
-    const auto at = url ? url->find("#done=") : std::string::npos;
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    json results = json::parse(percent_decode(url->substr(at + 6)), nullptr, false);
-    return results.is_discarded() ? std::nullopt : std::optional<json>(results);
-}
-
 struct PageRun {
     json page;
     int exit_code = -1;
@@ -95,21 +62,12 @@ struct PageRun {
 };
 
 PageRun run_page(const std::string& plan_script) {
-    vitrine::Builder builder;
-    builder.context(orvan::config::build_app_context());
-    builder.invoke_handler(orvan::app_invoke_handler);
+    auto builder = orvan_test::shell_builder();
     builder.setup([plan_script](vitrine::App& app) -> support::Expected<void> {
         app.manage(orvan::UpdateSlot{});
-        vitrine::WindowOptions options;
-        options.label = "main";
-        options.first_page = vitrine::FirstPage::url(kLocalPage);
-        options.visible = false;
-        options.init_scripts = {plan_script, kDriverScript};
-        auto window = app.open_window(std::move(options));
-        if (!window) {
-            return support::unexpected(window.error());
-        }
-        return {};
+        return orvan_test::open_windows(
+            app,
+            {orvan_test::page_window("main", kLocalPage, {plan_script, kDriverScript}, false)});
     });
     auto app = builder.build();
     EXPECT_TRUE(app) << (app ? "" : app.error());
@@ -117,32 +75,20 @@ PageRun run_page(const std::string& plan_script) {
     if (!app) {
         return run;
     }
-    std::atomic<bool> ended{false};
-    std::atomic<bool> gave_up{false};
-    auto look = [&, app = *app] {
-        if (run.page.is_null()) {
-            if (auto found = read_results(app)) {
-                run.page = std::move(*found);
+    // The shell is to end by itself: the look only keeps the page's report.
+    const auto end = orvan_test::run_looking(
+        *app,
+        [&](const vitrine::App& running) {
+            if (run.page.is_null()) {
+                if (auto found = orvan_test::fragment_json(running, "main")) {
+                    run.page = std::move(*found);
+                }
             }
-        }
-    };
-    std::thread ticker([&, app = *app] {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!ended && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-            if (!app.post(look)) {
-                return;
-            }
-        }
-        if (!ended) {
-            gave_up = true;
-            app.exit(1);
-        }
-    });
-    run.exit_code = app->run();
-    ended = true;
-    ticker.join();
-    run.ended_by_itself = !gave_up;
+            return false;
+        },
+        60s, 20ms, 1);
+    run.exit_code = end.exit_code;
+    run.ended_by_itself = !end.timed_out;
     return run;
 }
 
