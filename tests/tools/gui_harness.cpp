@@ -54,14 +54,20 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return true;
 }
 
-vitrine::WindowOptions page_window(std::string label, std::string url,
+vitrine::WindowOptions page_window(std::string label, vitrine::FirstPage first_page,
                                    std::vector<std::string> init_scripts, bool visible) {
     vitrine::WindowOptions options;
     options.label = std::move(label);
-    options.first_page = vitrine::FirstPage::url(std::move(url));
+    options.first_page = std::move(first_page);
     options.visible = visible;
     options.init_scripts = std::move(init_scripts);
     return options;
+}
+
+vitrine::WindowOptions page_window(std::string label, std::string url,
+                                   std::vector<std::string> init_scripts, bool visible) {
+    return page_window(std::move(label), vitrine::FirstPage::url(std::move(url)),
+                       std::move(init_scripts), visible);
 }
 
 support::Expected<void> open_windows(vitrine::App& app,

@@ -34,7 +34,10 @@ std::optional<nlohmann::json> fragment_json(const vitrine::App& app, const std::
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit,
                 std::chrono::milliseconds poll);
 
-// A window labelled `label` whose first page is `url`, with `init_scripts`.
+// A window labelled `label` that opens on `first_page` with `init_scripts`.
+vitrine::WindowOptions page_window(std::string label, vitrine::FirstPage first_page,
+                                   std::vector<std::string> init_scripts, bool visible = true);
+// The same on the address `url`.
 vitrine::WindowOptions page_window(std::string label, std::string url,
                                    std::vector<std::string> init_scripts, bool visible = true);
 

@@ -5,10 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "gui_harness.hpp"
 #include "orvan/config/app_context.hpp"
 #include "page_server.hpp"
 #include "support/build_settings.hpp"
@@ -39,19 +40,6 @@ document.addEventListener('DOMContentLoaded', async () => {
 });
 )JS";
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 struct Probe {
     std::string label;
     vitrine::FirstPage page;
@@ -75,55 +63,31 @@ class AccessGui : public testing::Test {
             return true;
         });
         builder.setup([&](vitrine::App& app) -> support::Expected<void> {
+            std::vector<vitrine::WindowOptions> windows;
             for (const auto& probe : probes) {
-                vitrine::WindowOptions options;
-                options.label = probe.label;
-                options.first_page = probe.page;
-                options.init_scripts = {kProbeScript};
-                auto window = app.open_window(std::move(options));
-                if (!window) {
-                    return support::unexpected(window.error());
-                }
+                windows.push_back(orvan_test::page_window(probe.label, probe.page, {kProbeScript}));
             }
-            return {};
+            return orvan_test::open_windows(app, std::move(windows));
         });
         auto app = builder.build();
         EXPECT_TRUE(app) << (app ? "" : app.error());
         if (!app) {
             return reports;
         }
-        // The reports are read on the event-loop thread; the ticker only
-        // posts the next look.
-        std::atomic<bool> finished{false};
-        auto look = [&, app = *app] {
-            for (const auto& probe : probes) {
-                auto window = app.window(probe.label);
-                auto url = window ? window->webview().current_url()
-                                  : support::Expected<std::string>(support::unexpected("gone"));
-                const auto at = url ? url->find("#done=") : std::string::npos;
-                if (at != std::string::npos && !reports.contains(probe.label)) {
-                    reports[probe.label] =
-                        nlohmann::json::parse(percent_decode(url->substr(at + 6)));
+        orvan_test::run_looking(
+            *app,
+            [&](const vitrine::App& running) {
+                for (const auto& probe : probes) {
+                    if (reports.contains(probe.label)) {
+                        continue;
+                    }
+                    if (auto found = orvan_test::fragment_json(running, probe.label)) {
+                        reports[probe.label] = std::move(*found);
+                    }
                 }
-            }
-            if (reports.size() == probes.size() && !finished.exchange(true)) {
-                app.exit(0);
-            }
-        };
-        std::thread ticker([&, app = *app] {
-            const auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (!finished && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(100ms);
-                if (!app.post(look)) {
-                    return;
-                }
-            }
-            if (!finished.exchange(true)) {
-                app.exit(0);
-            }
-        });
-        app->run();
-        ticker.join();
+                return reports.size() == probes.size();
+            },
+            60s);
         return reports;
     }
 
