@@ -4,23 +4,18 @@
 // where the access table admits the caller.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "main/dispatcher.hpp"
-#include "orvan/config/app_context.hpp"
+#include "gui_harness.hpp"
 #include "page_server.hpp"
 #include "support/build_settings.hpp"
-#include "vitrine/app.hpp"
-#include "vitrine/invocation.hpp"
-#include "vitrine/window.hpp"
 
 namespace {
 
@@ -67,19 +62,6 @@ std::string service_page(std::string_view path_and_query) {
     return std::string(support::build_settings::service_origin()) + std::string(path_and_query);
 }
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // What one page reported, and whether its window was visible once it had.
 struct Report {
     json results;
@@ -104,12 +86,7 @@ struct Step {
 };
 
 vitrine::WindowOptions hidden_window(std::string label, std::string url) {
-    vitrine::WindowOptions options;
-    options.label = std::move(label);
-    options.first_page = vitrine::FirstPage::url(std::move(url));
-    options.visible = false;
-    options.init_scripts = {kProbeScript};
-    return options;
+    return orvan_test::page_window(std::move(label), std::move(url), {kProbeScript}, false);
 }
 
 // Hides the main window, then sends it to `url`.
@@ -156,18 +133,13 @@ class StepRunner {
         if (!window) {
             return std::nullopt;
         }
-        const auto url = window->webview().current_url();
-        const auto at = url ? url->find("#done=") : std::string::npos;
-        if (at == std::string::npos) {
-            return std::nullopt;
-        }
-        json report = json::parse(percent_decode(url->substr(at + 6)), nullptr, false);
+        std::optional<json> report = orvan_test::fragment_json(*window);
         // A report still showing from the page before is not this step's.
-        if (report.is_discarded() || report["where"] != step.where) {
+        if (!report || (*report)["where"] != step.where) {
             return std::nullopt;
         }
         const auto visible = window->is_visible();
-        return Report{report["results"], visible && *visible};
+        return Report{(*report)["results"], visible && *visible};
     }
 
     std::vector<Step> steps_;
@@ -198,47 +170,20 @@ class ShellCommandsGui : public testing::Test {
              hidden_main_to(service_page("/other/path?calls=ready,gate_open#start"))},
         });
 
-        vitrine::Builder builder;
-        builder.context(orvan::config::build_app_context());
-        builder.invoke_handler(orvan::app_invoke_handler);
+        auto builder = orvan_test::shell_builder();
         builder.setup([&](vitrine::App& app) -> support::Expected<void> {
             const std::string battle_page = service_page("/app/scada?" + refused_calls);
-            for (auto options :
-                 {hidden_window("main", own_page), hidden_window(kBattleLabel, battle_page)}) {
-                auto window = app.open_window(std::move(options));
-                if (!window) {
-                    return support::unexpected(window.error());
-                }
-            }
-            return {};
+            return orvan_test::open_windows(
+                app, {hidden_window("main", own_page), hidden_window(kBattleLabel, battle_page)});
         });
         auto app = builder.build();
         EXPECT_TRUE(app) << (app ? "" : app.error());
         if (!app) {
             return {};
         }
-        std::atomic<bool> finished{false};
-        auto look = [&, app = *app] {
-            if (runner.look(app) && !finished.exchange(true)) {
-                app.exit(0);
-            }
-        };
-        // The pages are read on the event-loop thread; the ticker only posts
-        // the next look, and ends the loop when the pages take too long.
-        std::thread ticker([&, app = *app] {
-            const auto deadline = std::chrono::steady_clock::now() + 90s;
-            while (!finished && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(100ms);
-                if (!app.post(look)) {
-                    return;
-                }
-            }
-            if (!finished.exchange(true)) {
-                app.exit(0);
-            }
-        });
-        app->run();
-        ticker.join();
+        // The loop is ended when the pages take too long.
+        orvan_test::run_looking(
+            *app, [&](const vitrine::App& running) { return runner.look(running); }, 90s);
         return runner.take_reports();
     }
 
