@@ -5,24 +5,18 @@
 // calls its query names ("?calls=a,b"), in order, and writes every answer, its
 // address, its cookies as found and when it loaded into the URL fragment.
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "main/dispatcher.hpp"
-#include "orvan/config/app_context.hpp"
+#include "gui_harness.hpp"
 #include "support/build_settings.hpp"
-#include "vitrine/app.hpp"
-#include "vitrine/invocation.hpp"
-#include "vitrine/window.hpp"
 
 namespace signin_gui {
 
@@ -78,19 +72,6 @@ inline std::int64_t now_millis() {
         .count();
 }
 
-inline std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 struct Report {
     json results = json::object();
     std::string cookie;
@@ -129,11 +110,7 @@ inline std::function<void(const vitrine::App&)> send_to(std::string label, std::
 }
 
 inline vitrine::WindowOptions probe_window(std::string label, std::string url) {
-    vitrine::WindowOptions options;
-    options.label = std::move(label);
-    options.first_page = vitrine::FirstPage::url(std::move(url));
-    options.init_scripts = {kProbeScript};
-    return options;
+    return orvan_test::page_window(std::move(label), std::move(url), {kProbeScript});
 }
 
 class StepRunner {
@@ -178,17 +155,12 @@ class StepRunner {
         if (!window) {
             return std::nullopt;
         }
-        const auto url = window->webview().current_url();
-        const auto at = url ? url->find("#done=") : std::string::npos;
-        if (at == std::string::npos) {
+        std::optional<json> report = orvan_test::fragment_json(*window);
+        if (!report || (*report)["where"] != step.where ||
+            (*report)["loaded"].get<std::int64_t>() < started_at - 50) {
             return std::nullopt;
         }
-        json report = json::parse(percent_decode(url->substr(at + 6)), nullptr, false);
-        if (report.is_discarded() || report["where"] != step.where ||
-            report["loaded"].get<std::int64_t>() < started_at - 50) {
-            return std::nullopt;
-        }
-        return Report{report["results"], report["cookie"].get<std::string>()};
+        return Report{(*report)["results"], (*report)["cookie"].get<std::string>()};
     }
 
     std::vector<Step> steps_;
@@ -202,32 +174,12 @@ class StepRunner {
 inline void run_steps(StepRunner& runner,
                       std::function<support::Expected<void>(vitrine::App&)> setup,
                       std::chrono::seconds limit = 120s) {
-    vitrine::Builder builder;
-    builder.context(orvan::config::build_app_context());
-    builder.invoke_handler(orvan::app_invoke_handler);
+    auto builder = orvan_test::shell_builder();
     builder.setup(std::move(setup));
     auto app = builder.build();
     ASSERT_TRUE(app) << app.error();
-    std::atomic<bool> finished{false};
-    auto look = [&, app = *app] {
-        if (runner.look(app) && !finished.exchange(true)) {
-            app.exit(0);
-        }
-    };
-    std::thread ticker([&, app = *app] {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!finished && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-            if (!app.post(look)) {
-                return;
-            }
-        }
-        if (!finished.exchange(true)) {
-            app.exit(0);
-        }
-    });
-    app->run();
-    ticker.join();
+    orvan_test::run_looking(
+        *app, [&](const vitrine::App& running) { return runner.look(running); }, limit);
 }
 
 }  // namespace signin_gui
