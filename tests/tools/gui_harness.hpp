@@ -30,9 +30,11 @@ std::optional<nlohmann::json> fragment_json(const vitrine::Window& window,
 // The same for the window labelled `label`; nullopt while it is not open.
 std::optional<nlohmann::json> fragment_json(const vitrine::App& app, const std::string& label);
 
-// Asks `condition` every `poll` until it holds (true) or `limit` has passed (false).
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-                std::chrono::milliseconds poll);
+// Asks `condition` every `poll` until it holds (true) or `limit` has passed
+// (false); by default as long as a window manager may take to carry out a change.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds limit = std::chrono::seconds(15),
+                std::chrono::milliseconds poll = std::chrono::milliseconds(25));
 
 // A window labelled `label` that opens on `first_page` with `init_scripts`.
 vitrine::WindowOptions page_window(std::string label, vitrine::FirstPage first_page,

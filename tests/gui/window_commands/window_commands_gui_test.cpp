@@ -16,9 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "main/dispatcher.hpp"
+#include "gui_harness.hpp"
 #include "main/start_address.hpp"
-#include "orvan/config/app_context.hpp"
 #include "page_server.hpp"
 #include "support/build_settings.hpp"
 #include "support/url.hpp"
@@ -42,29 +41,7 @@ std::string serialized_start_url() {
     return start ? start->serialized() : "start address does not parse";
 }
 
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
+using orvan_test::eventually;
 
 bool holds(const support::Expected<bool>& value) {
     return value && *value;
@@ -185,13 +162,11 @@ class Pages {
         }
         json answer = "no answer";
         eventually([&] {
-            const auto url = window.webview().current_url();
-            const auto at = url ? url->find("#" + mark + "=") : std::string::npos;
-            if (at == std::string::npos) {
-                return false;
+            auto found = orvan_test::fragment_json(window, mark);
+            if (found) {
+                answer = std::move(*found);
             }
-            answer = json::parse(percent_decode(url->substr(at + mark.size() + 2)), nullptr, false);
-            return true;
+            return found.has_value();
         });
         return answer;
     }
@@ -223,9 +198,7 @@ class WindowCommandsGui : public testing::Test {
     // through the application's real context and command handler.
     static void run_app(const std::function<void(Pages&, const vitrine::Window& main)>& scenario) {
         std::thread driver;
-        vitrine::Builder builder;
-        builder.context(orvan::config::build_app_context());
-        builder.invoke_handler(orvan::app_invoke_handler);
+        auto builder = orvan_test::shell_builder();
         builder.setup([&](vitrine::App& app) -> support::Expected<void> {
             vitrine::WindowOptions main;
             main.label = "main";
