@@ -1,6 +1,7 @@
 #include "gui_harness.hpp"
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "main/dispatcher.hpp"
@@ -52,6 +53,27 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
         std::this_thread::sleep_for(poll);
     }
     return true;
+}
+
+bool holds(const support::Expected<bool>& value) {
+    return value && *value;
+}
+
+bool has_size(const vitrine::Window& window, vitrine::LogicalSize expected) {
+    const auto size = window.inner_size();
+    return size && *size == expected;
+}
+
+std::string command_output(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            output.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return output;
 }
 
 vitrine::WindowOptions page_window(std::string label, vitrine::FirstPage first_page,

@@ -36,6 +36,16 @@ bool eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds limit = std::chrono::seconds(15),
                 std::chrono::milliseconds poll = std::chrono::milliseconds(25));
 
+// True when `value` holds true.
+bool holds(const support::Expected<bool>& value);
+
+// True when `window`'s inner size is `expected`.
+bool has_size(const vitrine::Window& window, vitrine::LogicalSize expected);
+
+// What `command` wrote to its standard output (its errors are dropped), for
+// asking the X server (xprop, xwininfo) what a window manager carried out.
+std::string command_output(const std::string& command);
+
 // A window labelled `label` that opens on `first_page` with `init_scripts`.
 vitrine::WindowOptions page_window(std::string label, vitrine::FirstPage first_page,
                                    std::vector<std::string> init_scripts, bool visible = true);

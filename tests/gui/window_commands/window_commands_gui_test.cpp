@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,16 +40,10 @@ std::string serialized_start_url() {
     return start ? start->serialized() : "start address does not parse";
 }
 
+using orvan_test::command_output;
 using orvan_test::eventually;
-
-bool holds(const support::Expected<bool>& value) {
-    return value && *value;
-}
-
-bool has_size(const vitrine::Window& window, vitrine::LogicalSize expected) {
-    const auto size = window.inner_size();
-    return size && *size == expected;
-}
+using orvan_test::has_size;
+using orvan_test::holds;
 
 std::string size_text(const vitrine::Window& window) {
     const auto size = window.inner_size();
@@ -61,18 +54,6 @@ std::string size_text(const vitrine::Window& window) {
 std::string title_of(const vitrine::Window& window) {
     const auto title = window.title();
     return title ? *title : "error: " + title.error();
-}
-
-std::string command_output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
 }
 
 // Where the X server has the client window titled `title` (a plain word):
