@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui_harness.hpp"
 #include "vitrine/vitrine.hpp"
 
 namespace vitrine {
@@ -52,20 +53,8 @@ void run_app(const std::function<void(App&)>& scenario) {
     }
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-bool holds(const support::Expected<bool>& value) {
-    return value && *value;
-}
+using orvan_test::eventually;
+using orvan_test::holds;
 
 std::string text_of(const support::Expected<LogicalSize>& size) {
     if (!size) {
@@ -74,22 +63,8 @@ std::string text_of(const support::Expected<LogicalSize>& size) {
     return std::to_string(size->width) + " x " + std::to_string(size->height);
 }
 
-bool has_size(const Window& window, LogicalSize expected) {
-    auto size = window.inner_size();
-    return size && *size == expected;
-}
-
-std::string command_output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
+using orvan_test::command_output;
+using orvan_test::has_size;
 
 // What the X server and the window manager say about the client window
 // titled `title` (titles here are plain words, safe in a command line).
