@@ -9,7 +9,9 @@
 #include "vitrine/invocation.hpp"
 
 namespace orvan_test {
+namespace {
 
+// `text` with every "%XY" turned back into its byte.
 std::string percent_decode(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -22,6 +24,8 @@ std::string percent_decode(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
 
 std::optional<nlohmann::json> fragment_json(const vitrine::Window& window, std::string_view key) {
     const auto url = window.webview().current_url();

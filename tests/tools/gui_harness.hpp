@@ -20,9 +20,6 @@
 
 namespace orvan_test {
 
-// `text` with every "%XY" turned back into its byte.
-std::string percent_decode(std::string_view text);
-
 // The JSON that the page in `window` wrote after "#<key>=" in its address;
 // nullopt while there is none, or when it does not parse.
 std::optional<nlohmann::json> fragment_json(const vitrine::Window& window,
