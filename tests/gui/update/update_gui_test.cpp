@@ -3,6 +3,8 @@
 // install through a fake xdg-open, and the shell's own exit afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,12 @@ PageRun run_page(const std::string& plan_script) {
     return run;
 }
 
+// The share of the package received, rounded half away from zero: the
+// package's size varies a little with its signature, so the pieces do too.
+long percent_of(std::uint64_t received, std::uint64_t total) {
+    return std::lround(static_cast<double>(received) / static_cast<double>(total) * 100.0);
+}
+
 TEST(UpdateGui, APageInstallsASignedPackageAndTheShellEnds) {
     ScratchDir scratch;
     const fs::path tmp = scratch.path() / "tmp";
@@ -141,8 +149,8 @@ TEST(UpdateGui, APageInstallsASignedPackageAndTheShellEnds) {
 
     const json expected_events = {
         {{"received", unsigned_deb.size()}, {"total", 0}, {"percent", -1}},
-        {{"received", cut}, {"total", size}, {"percent", 33}},
-        {{"received", 2 * cut}, {"total", size}, {"percent", 67}},
+        {{"received", cut}, {"total", size}, {"percent", percent_of(cut, size)}},
+        {{"received", 2 * cut}, {"total", size}, {"percent", percent_of(2 * cut, size)}},
         {{"received", size}, {"total", size}, {"percent", 100}},
     };
     EXPECT_EQ(run.page["events"], expected_events);
