@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "main/dispatcher.hpp"
-#include "orvan/config/app_context.hpp"
 #include "vitrine/invocation.hpp"
 
 namespace orvan_test {
@@ -105,13 +103,6 @@ support::Expected<void> open_windows(vitrine::App& app,
         }
     }
     return {};
-}
-
-vitrine::Builder shell_builder() {
-    vitrine::Builder builder;
-    builder.context(orvan::config::build_app_context());
-    builder.invoke_handler(orvan::app_invoke_handler);
-    return builder;
 }
 
 LoopEnd run_looking(vitrine::App& app, const std::function<bool(const vitrine::App&)>& look,

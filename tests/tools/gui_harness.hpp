@@ -54,9 +54,6 @@ vitrine::WindowOptions page_window(std::string label, std::string url,
 support::Expected<void> open_windows(vitrine::App& app,
                                      std::vector<vitrine::WindowOptions> windows);
 
-// A builder holding the application's real context and command handler.
-vitrine::Builder shell_builder();
-
 struct LoopEnd {
     int exit_code = -1;
     bool timed_out = false;

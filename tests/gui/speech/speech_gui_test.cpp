@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gui_harness.hpp"
+#include "shell_app.hpp"
 #include "support/env.hpp"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gui_harness.hpp"
+#include "shell_app.hpp"
 #include "main/update_slot.hpp"
 #include "support/env.hpp"
 #include "update_fixture.hpp"

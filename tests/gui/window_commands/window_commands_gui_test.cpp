@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gui_harness.hpp"
+#include "shell_app.hpp"
 #include "main/start_address.hpp"
 #include "page_server.hpp"
 #include "support/build_settings.hpp"
