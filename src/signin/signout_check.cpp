@@ -5,12 +5,26 @@
 
 namespace orvan {
 
+namespace {
+
+// Moves `last` on to `marker` if it is newer. The watcher thread and the focus
+// hook check at the same time: only the one that moves it acts, and an older
+// marker never replaces a newer one (which would make the newer one act again).
+bool claim_newer_marker(std::int64_t marker, std::atomic<std::int64_t>& last) {
+    std::int64_t seen = last.load();
+    while (marker > seen) {
+        if (last.compare_exchange_weak(seen, marker)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool check_signed_out_elsewhere(SignoutView& view, const std::string& start_address,
                                 std::int64_t marker, std::atomic<std::int64_t>& last) {
-    // A load and a separate store: two checks at once may both act on one
-    // marker, which only clears and reloads the page twice.
-    if (marker > last.load()) {
-        last.store(marker);
+    if (claim_newer_marker(marker, last)) {
         signin::log_signin(
             "signed out elsewhere: clearing this app's cookies and showing the sign-in wall");
         (void)view.clear_browsing_data();
