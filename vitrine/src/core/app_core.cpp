@@ -90,12 +90,7 @@ int AppCore::run() {
         open.swap(windows_);
     }
     open.clear();
-    std::unique_ptr<Runtime> runtime;
-    {
-        std::lock_guard lock(runtime_mutex_);
-        runtime = std::move(runtime_);
-    }
-    runtime.reset();  // lets running tasks end; their answers find the loop gone
+    end_runtime();
     return code;
 }
 
@@ -336,6 +331,23 @@ Runtime& AppCore::runtime() {
         runtime_ = std::make_unique<Runtime>();
     }
     return *runtime_;
+}
+
+// A runtime is destroyed outside the lock: its running tasks may still ask
+// for the runtime meanwhile, find none and start another one. That one is
+// ended too, so that no work started before the end outlives the run.
+void AppCore::end_runtime() {
+    for (;;) {
+        std::unique_ptr<Runtime> ending;
+        {
+            std::lock_guard lock(runtime_mutex_);
+            ending = std::move(runtime_);
+        }
+        if (!ending) {
+            return;
+        }
+        ending.reset();  // lets running tasks end; their answers find the loop gone
+    }
 }
 
 }  // namespace vitrine::detail

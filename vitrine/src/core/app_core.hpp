@@ -79,6 +79,7 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     // released there.
     std::shared_ptr<WindowBackend> find(std::string_view label);
     std::vector<std::string> page_scripts() const;
+    void end_runtime();
 
     Context context_;
     CommandHandler handler_;
