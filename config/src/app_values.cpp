@@ -34,11 +34,7 @@ support::Expected<vitrine::PackageInfo> package_info(std::string_view version_te
     }
     vitrine::PackageInfo info;
     info.name = kProductName;
-    info.version = vitrine::SemVer{.major = parsed->major,
-                                   .minor = parsed->minor,
-                                   .patch = parsed->patch,
-                                   .pre_release = std::move(parsed->pre_release),
-                                   .build = std::move(parsed->build)};
+    info.version = std::move(*parsed);
     info.authors = "Orvan";
     info.description = "Orvan desktop standalone \u2014 scada";
     info.package_name = "orvan_scada";

@@ -7,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/semver.hpp"
 #include "vitrine/acl/tables.hpp"
 
 namespace vitrine {
 
 // A semantic version (SemVer 2.0.0).
-struct SemVer {
-    std::uint64_t major = 0;
-    std::uint64_t minor = 0;
-    std::uint64_t patch = 0;
-    std::string pre_release;  // without the leading '-', empty when none
-    std::string build;        // without the leading '+', empty when none
-};
+using SemVer = support::SemanticVersion;
 
 // Straight RGBA pixels, rows top to bottom, 4 bytes a pixel.
 struct Icon {
