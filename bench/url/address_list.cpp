@@ -40,34 +40,59 @@ Address make(Picker& pick) {
         case 1:
             return {"https://panel.orvan.example/app/" + std::string(pick.one_of(kPanels)) +
                         "?standalone=1&sv=1.0.0." + pick.number(10),
-                    {}};
+                    {},
+                    Kind::Https};
         case 2:
             return {"https://" + std::string(pick.one_of(kHosts)) + "/path/to/page" + n +
                         ".html?id=" + n + "&q=a%20b&lang=fa#section-" + pick.number(20),
-                    {}};
+                    {},
+                    Kind::Https};
         case 3:
             return {"http://192.168." + pick.number(256) + "." + pick.number(256) +
                         ":8080/api/v1/devices/" + n,
-                    {}};
+                    {},
+                    Kind::Ipv4};
         case 4:
             return {"http://[2001:db8:0:0:" + pick.number(9999) + "::1]:8443/metrics?from=" + n,
-                    {}};
+                    {},
+                    Kind::Ipv6};
         case 5:
-            return {"https://" + std::string(pick.one_of(kIdnHosts)) + "/seite/" + n, {}};
+            return {
+                "https://" + std::string(pick.one_of(kIdnHosts)) + "/seite/" + n, {}, Kind::Idn};
         case 6:
-            return {"../img/icon-" + n + ".png", std::string(pick.one_of(kBases))};
+            return {"../img/icon-" + n + ".png", std::string(pick.one_of(kBases)), Kind::Relative};
         case 7:
-            return {"/api/v2/items/" + n + "?sort=desc&limit=50", std::string(pick.one_of(kBases))};
+            return {"/api/v2/items/" + n + "?sort=desc&limit=50", std::string(pick.one_of(kBases)),
+                    Kind::Relative};
         case 8:
-            return {"?page=" + n + "#top", std::string(pick.one_of(kBases))};
+            return {"?page=" + n + "#top", std::string(pick.one_of(kBases)), Kind::Relative};
         default:
             return {"https://User:Secret@Service.Example.com:443/a/./b/../c/" + n +
                         "/%7Euser/index.php?x=" + n,
-                    {}};
+                    {},
+                    Kind::DotSegments};
     }
 }
 
 }  // namespace
+
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::Https:
+            return "https";
+        case Kind::Ipv4:
+            return "ipv4";
+        case Kind::Ipv6:
+            return "ipv6";
+        case Kind::Idn:
+            return "idn";
+        case Kind::Relative:
+            return "relative";
+        case Kind::DotSegments:
+            return "dot_segments";
+    }
+    return "other";
+}
 
 std::vector<Address> address_list() {
     Picker pick;

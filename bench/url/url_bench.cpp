@@ -1,15 +1,18 @@
 // Parses a list of a few thousand realistic addresses with our parser and,
 // in the same run, with node's built-in URL over the same list; both rates
-// are reported in URLs per second on the same benchmark rows.
+// are reported in URLs per second on the same benchmark rows, with their
+// ratio, for the whole list and for each kind of address in it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,15 +24,32 @@ extern char** environ;
 
 namespace {
 
-const std::vector<url_bench::Address>& addresses() {
-    static const std::vector<url_bench::Address> list = url_bench::address_list();
+using url_bench::Address;
+using url_bench::Kind;
+
+const std::vector<Address>& addresses() {
+    static const std::vector<Address> list = url_bench::address_list();
+    return list;
+}
+
+// The addresses of one kind, in list order.
+const std::vector<Address>& addresses_of(Kind kind) {
+    static std::map<Kind, std::vector<Address>> lists;
+    auto& list = lists[kind];
+    if (list.empty()) {
+        for (const auto& a : addresses()) {
+            if (a.kind == kind) {
+                list.push_back(a);
+            }
+        }
+    }
     return list;
 }
 
 // A temporary file holding the list, one "input<TAB>base" per line.
 class ListFile {
   public:
-    ListFile() {
+    explicit ListFile(const std::vector<Address>& list) {
         const char* dir = std::getenv("TMPDIR");
         path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/url-bench-XXXXXX";
         const int fd = mkstemp(path_.data());
@@ -39,7 +59,7 @@ class ListFile {
         }
         close(fd);
         std::ofstream out(path_, std::ios::binary);
-        for (const auto& a : addresses()) {
+        for (const auto& a : list) {
             out << a.input;
             if (!a.base.empty()) {
                 out << '\t' << a.base;
@@ -61,8 +81,8 @@ class ListFile {
 };
 
 // Runs node's measurement; its best rate in URLs/s, or 0 when node fails.
-double node_rate() {
-    const ListFile list;
+double node_rate(const std::vector<Address>& addresses) {
+    const ListFile list(addresses);
     if (list.path().empty()) {
         return 0;
     }
@@ -95,29 +115,41 @@ double node_rate() {
     return std::strtod(output.c_str(), nullptr);
 }
 
-double node_rate_once() {
-    static const double rate = [] {
-        const double r = node_rate();
-        if (r <= 0) {
-            std::cerr << "node's URL could not be measured\n";
-        }
-        return r;
-    }();
+// node's rate on a list, measured once per list however often asked.
+double node_rate_once(const std::vector<Address>& list) {
+    static std::map<const std::vector<Address>*, double> rates;
+    const auto known = rates.find(&list);
+    if (known != rates.end()) {
+        return known->second;
+    }
+    const double rate = node_rate(list);
+    if (rate <= 0) {
+        std::cerr << "node's URL could not be measured\n";
+    }
+    rates[&list] = rate;
     return rate;
 }
 
-void report(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(addresses().size()));
-    state.counters["URLs/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * addresses().size()), benchmark::Counter::kIsRate);
-    state.counters["node_URLs/s"] = node_rate_once();
+void report(benchmark::State& state, const std::vector<Address>& list, double seconds) {
+    const auto parsed = static_cast<double>(state.iterations() * list.size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(parsed));
+    const double rate = seconds > 0 ? parsed / seconds : 0;
+    const double node = node_rate_once(list);
+    state.counters["URLs/s"] = rate;
+    state.counters["node_URLs/s"] = node;
+    state.counters["vs_node"] = node > 0 ? rate / node : 0;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The same work as node's `new URL(input, base)`: the base text is parsed too.
-void BM_ParseList(benchmark::State& state) {
-    node_rate_once();
+void parse_list(benchmark::State& state, const std::vector<Address>& list) {
+    node_rate_once(list);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (const auto& a : addresses()) {
+        for (const auto& a : list) {
             std::optional<support::Url> base;
             if (!a.base.empty()) {
                 base = support::parse_url(a.base);
@@ -126,7 +158,11 @@ void BM_ParseList(benchmark::State& state) {
             benchmark::DoNotOptimize(url ? url->serialized().size() : 0);
         }
     }
-    report(state);
+    report(state, list, seconds_since(start));
+}
+
+void BM_ParseList(benchmark::State& state) {
+    parse_list(state, addresses());
 }
 BENCHMARK(BM_ParseList);
 
@@ -137,6 +173,8 @@ void BM_ParseListPreparsedBases(benchmark::State& state) {
     for (const auto& a : addresses()) {
         bases.push_back(a.base.empty() ? std::nullopt : support::parse_url(a.base));
     }
+    node_rate_once(addresses());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (std::size_t i = 0; i < addresses().size(); ++i) {
             const auto& base = bases[i];
@@ -144,9 +182,19 @@ void BM_ParseListPreparsedBases(benchmark::State& state) {
             benchmark::DoNotOptimize(url ? url->serialized().size() : 0);
         }
     }
-    report(state);
+    report(state, addresses(), seconds_since(start));
 }
 BENCHMARK(BM_ParseListPreparsedBases);
+
+// One row per kind of address, named after it: BM_ParseKind/ipv4 and so on.
+const bool kKindRows = [] {
+    for (const Kind kind : url_bench::kKinds) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_ParseKind/") + url_bench::kind_name(kind)).c_str(),
+            [kind](benchmark::State& state) { parse_list(state, addresses_of(kind)); });
+    }
+    return true;
+}();
 
 }  // namespace
 
