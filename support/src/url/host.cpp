@@ -324,6 +324,9 @@ std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::
     if (is_opaque) {
         return parse_opaque_host(input, out);
     }
+    if (append_dotted_decimal(input, out)) {
+        return HostKind::Ipv4;
+    }
     const std::size_t start = out.size();
     const bool ascii = input.find('%') == std::string_view::npos
                            ? domain_to_ascii(input, out)

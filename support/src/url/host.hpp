@@ -14,6 +14,11 @@ namespace support::url_detail {
 // host is not valid (`out` then holds a partial host).
 std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::string& out);
 
+// Appends `input` when it is an IPv4 address in its own serialised form
+// (four canonical decimal numbers, a trailing dot allowed and dropped); false,
+// with `out` as it was, for anything else, which the full parser then reads.
+bool append_dotted_decimal(std::string_view input, std::string& out);
+
 // Domain to ASCII with the non-strict options, appended to `out`; false on
 // failure.
 bool domain_to_ascii(std::string_view domain, std::string& out);
