@@ -103,23 +103,33 @@ std::optional<std::vector<std::uint32_t>> decode_punycode(std::string_view input
 }
 
 // The checks on "xn--" labels that UTS #46 adds beyond decoding: the decoded
-// label is not empty, not plain ASCII, and not itself an "xn--" label.
+// label is not empty, not plain ASCII, and not itself an "xn--" label. ICU has
+// already decoded every such label, so its Punycode is valid, and the first
+// two checks read off its shape: every digit after the last '-' inserts a
+// code point of at least U+0080, and the basic code points before that '-'
+// keep their order. Only a label whose basic code points start with "xn--"
+// may decode to an "xn--" label; only that one is decoded again.
 bool ace_label_is_acceptable(std::string_view label) {
     if (!starts_with_ace_prefix(label)) {
         return true;
     }
-    const auto decoded = decode_punycode(label.substr(4));
-    if (!decoded || decoded->empty()) {
+    const std::string_view punycode = label.substr(4);
+    const std::size_t delimiter = punycode.rfind('-');
+    const std::string_view basic =
+        delimiter == std::string_view::npos ? std::string_view() : punycode.substr(0, delimiter);
+    const std::string_view digits =
+        delimiter == std::string_view::npos ? punycode : punycode.substr(delimiter + 1);
+    if (digits.empty()) {
         return false;
     }
-    bool all_ascii = true;
-    for (std::uint32_t c : *decoded) {
-        all_ascii = all_ascii && c < 0x80;
+    if (!starts_with_ace_prefix(basic)) {
+        return true;
     }
-    const bool ace_again = decoded->size() >= 4 && ((*decoded)[0] | 0x20) == 'x' &&
+    const auto decoded = decode_punycode(punycode);
+    const bool ace_again = decoded && decoded->size() >= 4 && ((*decoded)[0] | 0x20) == 'x' &&
                            ((*decoded)[1] | 0x20) == 'n' && (*decoded)[2] == '-' &&
                            (*decoded)[3] == '-';
-    return !all_ascii && !ace_again;
+    return decoded && !ace_again;
 }
 
 const UIDNA* uts46() {
