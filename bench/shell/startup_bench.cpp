@@ -1,12 +1,14 @@
 // Time from process start to the first page's load event: the shell beside a
-// bare WebKitGTK window (WebKit's own MiniBrowser) loading the same page from
-// the same local HTTPS service, in the same run.
+// bare WebKitGTK window (bench/shell/bare_view.cpp) loading the same page from
+// the same local HTTPS service, both with the renderer switches the shell sets
+// for itself, in alternating rounds of one run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +90,18 @@ ReportService& service() {
     return instance;
 }
 
+// The environment both programs start in: the renderer switches the shell
+// would set for itself, and no shared sign-in.
+void prepare_child_environment() {
+    setenv("ORVAN_SHARED_SIGNIN", "0", 1);
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+}
+
 pid_t start(const std::vector<std::string>& argv) {
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("ORVAN_SHARED_SIGNIN", "0", 1);
+        prepare_child_environment();
         const int null_fd = ::open("/dev/null", O_WRONLY);
         dup2(null_fd, 1);
         dup2(null_fd, 2);
@@ -109,38 +119,64 @@ pid_t start(const std::vector<std::string>& argv) {
 void stop(pid_t pid) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    // Let the web and network processes of the window go before the next
+    // start, so that one run's tear-down does not slow the next one's start.
+    usleep(150 * 1000);
 }
 
-void run_until_loaded(benchmark::State& state, const std::vector<std::string>& argv) {
+// Milliseconds from start to the page's load report; nullopt when none came.
+std::optional<double> time_to_load(const std::vector<std::string>& argv) {
+    const std::int64_t started = now_ms();
+    const pid_t pid = start(argv);
+    const std::optional<std::int64_t> loaded = service().next_load();
+    stop(pid);
+    if (!loaded) {
+        return std::nullopt;
+    }
+    return static_cast<double>(*loaded - started);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const std::vector<std::string> kBareView{ORVAN_BARE_VIEW, kStartUrl};
+const std::vector<std::string> kShell{ORVAN_SHELL_TEST_PROGRAM};
+
+// One round starts both programs, the first of them alternating from round
+// to round; the iteration time is the shell's. The counters are the medians
+// over the rounds, and the median of the rounds' shell-to-bare ratios.
+void BM_ShellBesideBareView(benchmark::State& state) {
     if (!service().ready()) {
         state.SkipWithError("the report service did not start (is port 48443 free?)");
         return;
     }
+    std::vector<double> bare_times, shell_times, ratios;
     for (auto _ : state) {
-        const std::int64_t started = now_ms();
-        const pid_t pid = start(argv);
-        const std::optional<std::int64_t> loaded = service().next_load();
-        stop(pid);
-        if (!loaded) {
+        const bool bare_first = bare_times.size() % 2 == 0;
+        const auto first = time_to_load(bare_first ? kBareView : kShell);
+        const auto second = time_to_load(bare_first ? kShell : kBareView);
+        if (!first || !second) {
             state.SkipWithError("no load report");
             return;
         }
-        state.SetIterationTime(static_cast<double>(*loaded - started) / 1000.0);
+        const double bare = bare_first ? *first : *second;
+        const double shell = bare_first ? *second : *first;
+        bare_times.push_back(bare);
+        shell_times.push_back(shell);
+        ratios.push_back(shell / bare);
+        state.SetIterationTime(shell / 1000.0);
     }
-}
-
-void BM_BareWebKitWindow(benchmark::State& state) {
-    run_until_loaded(state, {ORVAN_MINIBROWSER, "--ignore-tls-errors", kStartUrl});
-}
-
-void BM_Shell(benchmark::State& state) {
-    run_until_loaded(state, {ORVAN_SHELL_TEST_PROGRAM});
+    state.counters["bare_view_ms"] = median(bare_times);
+    state.counters["shell_ms"] = median(shell_times);
+    state.counters["shell_to_bare"] = median(ratios);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareWebKitWindow)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shell)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellBesideBareView)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // A window needs a display: without one, run again inside a private
