@@ -1,16 +1,23 @@
 // The shared record's entry in the user's Secret Service store (libsecret).
-// The only file of the library that speaks to GLib.
+// With vault_deadline.cpp the only files of the library that speak to GLib.
+//
+// The vault never asks the Secret Service to unlock anything: an unlock
+// prompt can wait for a person without end, and the callers include the
+// event loop at start-up. A locked entry or collection is a vault error, so
+// that no caller takes a locked keyring for an empty one.
 
 #include "shared_signin/vault.hpp"
 
-#include <libsecret/secret.h>
-
-#include <memory>
+#include <string>
+#include <utility>
 
 #include "shared_signin/text.hpp"
+#include "vault_glib.hpp"
 
 namespace orvan::signin {
 namespace {
+
+using glib::CallDeadline;
 
 const SecretSchema* shared_schema() {
     static const SecretSchema schema = {"ir.orvan.desktop.signin.Shared",
@@ -31,31 +38,27 @@ const SecretSchema* shared_schema() {
     return &schema;
 }
 
-struct ErrorDeleter {
-    void operator()(GError* e) const { g_error_free(e); }
-};
-struct ValueDeleter {
-    void operator()(SecretValue* v) const { secret_value_unref(v); }
-};
-struct TableDeleter {
-    void operator()(GHashTable* t) const { g_hash_table_unref(t); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
-using ValuePtr = std::unique_ptr<SecretValue, ValueDeleter>;
-using TablePtr = std::unique_ptr<GHashTable, TableDeleter>;
-
 // The attribute table naming the entry; the strings live in `key`.
-TablePtr attributes_of(const VaultKey& key) {
+glib::TablePtr attributes_of(const VaultKey& key) {
     GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
     g_hash_table_insert(table, const_cast<char*>("service"),
                         const_cast<char*>(key.service.c_str()));
     g_hash_table_insert(table, const_cast<char*>("account"),
                         const_cast<char*>(key.account.c_str()));
-    return TablePtr(table);
+    return glib::TablePtr(table);
 }
 
-std::string error_text(const GError* error, const char* fallback) {
-    return error != nullptr && error->message != nullptr ? std::string(error->message) : fallback;
+// The text of a failed call: its own message, or that it ran out of time.
+support::Unexpected<std::string> failure(const CallDeadline& deadline, GError* raw_error,
+                                         const char* fallback) {
+    const glib::ErrorPtr error(raw_error);
+    if (deadline.expired()) {
+        return support::unexpected("the credential store did not answer in time");
+    }
+    if (error && error->message != nullptr) {
+        return support::unexpected(std::string(error->message));
+    }
+    return support::unexpected(fallback);
 }
 
 std::size_t utf16_units(std::string_view utf8) {
@@ -67,6 +70,85 @@ std::size_t utf16_units(std::string_view utf8) {
         }
     }
     return units;
+}
+
+support::Expected<glib::ServicePtr> open_service(const CallDeadline& deadline) {
+    GError* error = nullptr;
+    glib::ServicePtr service(
+        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error));
+    if (!service || error != nullptr) {
+        return failure(deadline, error, "the credential store cannot be reached");
+    }
+    return service;
+}
+
+// Every item of the entry, locked or not; with `load`, the secrets of the
+// unlocked ones are fetched too.
+support::Expected<glib::ItemListPtr> find_items(SecretService* service, const VaultKey& key,
+                                                bool load, const CallDeadline& deadline) {
+    const glib::TablePtr attributes = attributes_of(key);
+    const auto flags = static_cast<SecretSearchFlags>(
+        SECRET_SEARCH_ALL | (load ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE));
+    GError* error = nullptr;
+    glib::ItemListPtr items(secret_service_search_sync(service, shared_schema(), attributes.get(),
+                                                       flags, deadline.cancellable(), &error));
+    if (error != nullptr || deadline.expired()) {
+        return failure(deadline, error, "the credential store cannot be searched");
+    }
+    return items;
+}
+
+bool any_locked(const GList* items) {
+    for (const GList* it = items; it != nullptr; it = it->next) {
+        if (secret_item_get_locked(SECRET_ITEM(it->data))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+support::Expected<std::string> secret_text(SecretItem* item) {
+    const glib::ValuePtr value(secret_item_get_secret(item));
+    if (!value) {
+        return support::unexpected("the stored secret cannot be read");
+    }
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value.get(), &length);
+    std::string text(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
+    if (!is_valid_utf8(text)) {
+        return support::unexpected("the stored secret has a bad encoding");
+    }
+    return text;
+}
+
+// Writing into a locked collection would ask for an unlock prompt.
+support::Expected<void> check_default_collection(SecretService* service,
+                                                 const CallDeadline& deadline) {
+    GError* error = nullptr;
+    const glib::CollectionPtr collection(
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
+                                         deadline.cancellable(), &error));
+    if (error != nullptr || deadline.expired()) {
+        return failure(deadline, error, "the credential store cannot be reached");
+    }
+    if (!collection) {
+        return support::unexpected("the credential store has no default collection");
+    }
+    if (secret_collection_get_locked(collection.get())) {
+        return support::unexpected("the credential store is locked");
+    }
+    return {};
+}
+
+support::Expected<void> delete_items(const GList* items, const CallDeadline& deadline) {
+    for (const GList* it = items; it != nullptr; it = it->next) {
+        GError* error = nullptr;
+        if (!secret_item_delete_sync(SECRET_ITEM(it->data), deadline.cancellable(), &error) ||
+            error != nullptr) {
+            return failure(deadline, error, "the credential store refused the delete");
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -83,53 +165,78 @@ support::Expected<void> vault_store(const VaultKey& key, std::string_view text) 
     if (!is_valid_utf8(text)) {
         return support::unexpected("the secret is not UTF-8 text");
     }
+    const CallDeadline deadline(kVaultCallLimit);
+    auto service = open_service(deadline);
+    if (!service) {
+        return support::unexpected(std::move(service).error());
+    }
+    if (auto writable = check_default_collection(service->get(), deadline); !writable) {
+        return writable;
+    }
     const std::string secret(text);
-    const TablePtr attributes = attributes_of(key);
-    GError* raw_error = nullptr;
+    const glib::TablePtr attributes = attributes_of(key);
     const std::string label = key.account + "." + key.service;
+    GError* error = nullptr;
     const gboolean stored =
         secret_password_storev_sync(shared_schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                    label.c_str(), secret.c_str(), nullptr, &raw_error);
-    const ErrorPtr error(raw_error);
-    if (!stored || error) {
-        return support::unexpected(
-            error_text(error.get(), "the credential store refused the write"));
+                                    label.c_str(), secret.c_str(), deadline.cancellable(), &error);
+    if (!stored || error != nullptr) {
+        return failure(deadline, error, "the credential store refused the write");
     }
     return {};
 }
 
 support::Expected<void> vault_delete(const VaultKey& key) {
-    const TablePtr attributes = attributes_of(key);
-    GError* raw_error = nullptr;
-    secret_password_clearv_sync(shared_schema(), attributes.get(), nullptr, &raw_error);
-    const ErrorPtr error(raw_error);
-    // Without an error, "nothing was there" also counts as deleted.
-    if (error) {
-        return support::unexpected(
-            error_text(error.get(), "the credential store refused the delete"));
+    const CallDeadline deadline(kVaultCallLimit);
+    auto service = open_service(deadline);
+    if (!service) {
+        return support::unexpected(std::move(service).error());
+    }
+    auto items = find_items(service->get(), key, false, deadline);
+    if (!items) {
+        return support::unexpected(std::move(items).error());
+    }
+    // A locked item cannot be deleted without a prompt; it stays, and the
+    // caller must not count it as gone.
+    if (any_locked(items->get())) {
+        return support::unexpected("the credential store is locked");
+    }
+    if (auto deleted = delete_items(items->get(), deadline); !deleted) {
+        return deleted;
+    }
+    // Done only when nothing of the entry is left, whatever the store said.
+    auto left = find_items(service->get(), key, false, deadline);
+    if (!left) {
+        return support::unexpected(std::move(left).error());
+    }
+    if (left->get() != nullptr) {
+        return support::unexpected("the entry is still stored");
     }
     return {};
 }
 
 support::Expected<std::optional<std::string>> vault_read(const VaultKey& key) {
-    const TablePtr attributes = attributes_of(key);
-    GError* raw_error = nullptr;
-    const ValuePtr value(secret_password_lookupv_binary_sync(shared_schema(), attributes.get(),
-                                                             nullptr, &raw_error));
-    const ErrorPtr error(raw_error);
-    if (error) {
-        return support::unexpected(error_text(error.get(), "the credential store cannot be read"));
+    const CallDeadline deadline(kVaultCallLimit);
+    auto service = open_service(deadline);
+    if (!service) {
+        return support::unexpected(std::move(service).error());
     }
-    if (!value) {
+    auto items = find_items(service->get(), key, true, deadline);
+    if (!items) {
+        return support::unexpected(std::move(items).error());
+    }
+    if (items->get() == nullptr) {
         return std::optional<std::string>();
     }
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value.get(), &length);
-    std::string text(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
-    if (!is_valid_utf8(text)) {
-        return support::unexpected("the stored secret has a bad encoding");
+    // A locked item may hold the record: not knowing is not "no record".
+    if (any_locked(items->get())) {
+        return support::unexpected("the credential store is locked");
     }
-    return std::optional<std::string>(std::move(text));
+    auto text = secret_text(SECRET_ITEM(items->get()->data));
+    if (!text) {
+        return support::unexpected(std::move(text).error());
+    }
+    return std::optional<std::string>(std::move(text).value());
 }
 
 }  // namespace orvan::signin
