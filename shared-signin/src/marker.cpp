@@ -1,6 +1,7 @@
 #include "shared_signin/marker.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,23 @@ namespace orvan::signin {
 namespace {
 
 constexpr std::size_t kMarkerReadLimit = 4096;  // a marker is a number and a line feed
+// The next marker is written here in full, then renamed over the marker, so
+// that no reader and no later writer ever sees it empty or half written.
+// Writers hold the device lock, so one name serves them all, and a writer
+// killed half-way leaves at most this one file, which the next one replaces.
+constexpr char kSignedOutAtNext[] = "signed-out-at.next";
 
+// Non-blocking, so that a FIFO or device planted at the name cannot hang
+// the reader; anything but a regular file is an unusable marker.
 std::optional<std::string> read_marker_text(int dir_fd) {
-    const int fd = ::openat(dir_fd, kSignedOutAtName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(dir_fd, kSignedOutAtName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string text;
@@ -58,6 +72,28 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 std::int64_t read_marker_at(int dir_fd);
+
+// Writes `text` to the side file, makes it durable, then renames it over the
+// marker: the marker is the old value or the new one, never anything else.
+// On any failure (a full disk, say) the side file goes and the old marker
+// stays as it was.
+void replace_marker(int dir_fd, const std::string& text) {
+    ::unlinkat(dir_fd, kSignedOutAtNext, 0);
+    const int fd = ::openat(dir_fd, kSignedOutAtNext,
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed ||
+        ::renameat(dir_fd, kSignedOutAtNext, dir_fd, kSignedOutAtName) != 0) {
+        ::unlinkat(dir_fd, kSignedOutAtNext, 0);
+        return;
+    }
+    // The rename itself survives a power cut only once the directory is synced.
+    (void)::fsync(dir_fd);
+}
 
 }  // namespace
 
@@ -109,13 +145,7 @@ void write_signed_out_at(const std::filesystem::path& dir) {
     // Wraps at the largest value on purpose: the clock then wins.
     const auto next = static_cast<std::int64_t>(stored + 1);
     const std::int64_t value = std::max(now_millis(), next);
-    const int fd = ::openat(opened->fd(), kSignedOutAtName,
-                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return;
-    }
-    write_all(fd, std::to_string(value) + "\n");
-    ::close(fd);
+    replace_marker(opened->fd(), std::to_string(value) + "\n");
 }
 
 }  // namespace orvan::signin
