@@ -32,6 +32,16 @@ std::string errno_text(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// "a/b/", "a/b//" and "a/b/." name "a/b": without this the last component would be
+// taken for an empty name, made by its parent's step with the umask's mode,
+// and then refused as not private.
+std::filesystem::path without_trailing_separators(std::filesystem::path dir) {
+    while (dir.has_relative_path() && (dir.filename().empty() || dir.filename() == ".")) {
+        dir = dir.parent_path();
+    }
+    return dir;
+}
+
 // mkdir -p, the last component private.
 support::Expected<void> create_private_dir(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -116,7 +126,8 @@ PrivateDir::~PrivateDir() {
         ::close(fd_);
 }
 
-support::Expected<PrivateDir> open_private_dir(const std::filesystem::path& dir, bool create) {
+support::Expected<PrivateDir> open_private_dir(const std::filesystem::path& given, bool create) {
+    const std::filesystem::path dir = without_trailing_separators(given);
     if (dir.empty()) {
         return support::unexpected("no sign-in directory");
     }
