@@ -1,9 +1,11 @@
-// The sign-in HTTP client on libcurl: one easy handle per client, TLS
-// verification always on, a connect limit, a limit for the reply head and a
-// separate one for a 2xx body counted from the end of the head.
+// The sign-in HTTP client on libcurl: one easy handle per client, driven
+// through a multi handle so that the client's own loop wakes for its limits;
+// TLS verification always on, a connect limit, a limit for the reply head and
+// a separate one for a 2xx body counted from the end of the head.
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,32 +82,94 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    const auto now = Clock::now();
-    if (t->stop) {
-        return 1;
+// The moment the current phase of the transfer runs out: the head's limit
+// counts from the start, the body's from the end of the head.
+Clock::time_point deadline_of(const Transfer& t) {
+    return t.head_done ? t.head_at + kReplyBodyTimeout : t.started + kReplyHeadTimeout;
+}
+
+// The longest one wait for the socket may last: the time left, so that a
+// limit is met to within a few milliseconds rather than libcurl's idle
+// progress tick of about a second.
+int wait_ms(const Transfer& t) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_of(t) - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count() + 1, 0, 1000));
+}
+
+// Runs the transfer to its end, or until its phase's limit or a stop; the
+// transfer's own result code, CURLE_OPERATION_TIMEDOUT past a limit.
+CURLcode run_transfer(CURLM* multi, CURL* curl, Transfer& t) {
+    int running = 1;
+    for (;;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+        if (running == 0) {
+            break;
+        }
+        if (t.stop) {
+            return CURLE_WRITE_ERROR;
+        }
+        if (Clock::now() >= deadline_of(t)) {
+            return CURLE_OPERATION_TIMEDOUT;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, wait_ms(t), nullptr) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
     }
-    if (!t->head_done) {
-        return now - t->started >= kReplyHeadTimeout ? 1 : 0;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+            return message->data.result;
+        }
     }
-    return now - t->head_at >= kReplyBodyTimeout ? 1 : 0;
+    return CURLE_FAILED_INIT;
 }
 
 }  // namespace
 
 struct SigninHttpClient::Handle {
     CURL* curl = nullptr;
+    CURLM* multi = nullptr;
     ~Handle() {
+        if (multi != nullptr)
+            curl_multi_cleanup(multi);
         if (curl != nullptr)
             curl_easy_cleanup(curl);
     }
 };
 
+namespace {
+
+// Adds the easy handle to the multi handle for one transfer and takes it
+// out again however the transfer ends.
+class AddedTransfer {
+  public:
+    AddedTransfer(CURLM* multi, CURL* curl) : multi_(multi), curl_(curl) {
+        added_ = curl_multi_add_handle(multi_, curl_) == CURLM_OK;
+    }
+    ~AddedTransfer() {
+        if (added_)
+            curl_multi_remove_handle(multi_, curl_);
+    }
+    AddedTransfer(const AddedTransfer&) = delete;
+    AddedTransfer& operator=(const AddedTransfer&) = delete;
+    bool added() const { return added_; }
+
+  private:
+    CURLM* multi_;
+    CURL* curl_;
+    bool added_ = false;
+};
+
+}  // namespace
+
 SigninHttpClient::SigninHttpClient() : handle_(std::make_unique<Handle>()) {
     init_curl_once();
     handle_->curl = curl_easy_init();
-    if (handle_->curl == nullptr) {
+    handle_->multi = curl_multi_init();
+    if (handle_->curl == nullptr || handle_->multi == nullptr) {
         std::fputs("Client::new()\n", stderr);
         std::abort();
     }
@@ -153,7 +217,7 @@ support::Expected<HttpReply, NetFailure> SigninHttpClient::post(const HttpReques
     }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::chrono::milliseconds(kConnectTimeout).count()));
-    // A backstop; the progress callback enforces the head and body limits.
+    // A backstop; the transfer loop enforces the head and body limits.
     curl_easy_setopt(
         curl, CURLOPT_TIMEOUT_MS,
         static_cast<long>(std::chrono::milliseconds(kReplyHeadTimeout + kReplyBodyTimeout).count() +
@@ -167,11 +231,15 @@ support::Expected<HttpReply, NetFailure> SigninHttpClient::post(const HttpReques
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code = CURLE_FAILED_INIT;
+    {
+        const AddedTransfer added(handle_->multi, curl);
+        if (added.added()) {
+            transfer.started = Clock::now();
+            code = run_transfer(handle_->multi, curl, transfer);
+        }
+    }
     // The header list holds the bearer value: drop it from the handle first.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
