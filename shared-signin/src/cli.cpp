@@ -1,7 +1,9 @@
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "cli_output.hpp"
 #include "shared_signin/context.hpp"
 #include "shared_signin/directory.hpp"
 #include "shared_signin/program.hpp"
@@ -10,14 +12,17 @@
 namespace orvan::signin {
 namespace {
 
-void print_line(std::FILE* stream, const std::string& line) {
-    std::fputs(line.c_str(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 2;
 
 bool has_switch(const std::vector<std::string>& args, std::string_view name) {
     return std::find(args.begin(), args.end(), name) != args.end();
+}
+
+// A line that did not reach its reader is a failure of the mode, even when
+// the work itself succeeded: whoever ran it cannot know the outcome.
+int report(int fd, const std::string& line, int exit_code) {
+    return write_cli_line(fd, line) ? exit_code : kExitFailed;
 }
 
 int print_state() {
@@ -27,8 +32,9 @@ int print_state() {
         const auto record = read_shared_record(context);
         signed_in = record && record->has_value();
     }
-    print_line(stdout, std::string("shared sign-in: ") + (signed_in ? "signed in" : "signed out"));
-    return 0;
+    return report(STDOUT_FILENO,
+                  std::string("shared sign-in: ") + (signed_in ? "signed in" : "signed out"),
+                  kExitDone);
 }
 
 int sign_out() {
@@ -37,13 +43,15 @@ int sign_out() {
         return sign_out_everywhere(context);
     }();
     if (!outcome) {
-        print_line(stderr,
-                   "shared sign-in: sign-out failed (" + std::string(outcome.error().word()) + ")");
-        return 2;
+        return report(
+            STDERR_FILENO,
+            "shared sign-in: sign-out failed (" + std::string(outcome.error().word()) + ")",
+            kExitFailed);
     }
-    print_line(stdout, std::string("shared sign-in: signed out (") +
-                           (*outcome ? "record removed" : "no record") + ")");
-    return 0;
+    return report(STDOUT_FILENO,
+                  std::string("shared sign-in: signed out (") +
+                      (*outcome ? "record removed" : "no record") + ")",
+                  kExitDone);
 }
 
 }  // namespace
@@ -51,13 +59,11 @@ int sign_out() {
 std::optional<int> run_signin_cli(const std::vector<std::string>& args) {
     const bool signout = has_switch(args, "--orvan-signout");
     const bool state = has_switch(args, "--orvan-signin-state");
-    if (state) {
-        return print_state();
+    if (!state && !signout) {
+        return std::nullopt;
     }
-    if (signout) {
-        return sign_out();
-    }
-    return std::nullopt;
+    prepare_cli_streams();
+    return state ? print_state() : sign_out();
 }
 
 }  // namespace orvan::signin
