@@ -6,7 +6,9 @@
 //        replies are used in order; the last one repeats. A reply is
 //        {"status": 200, "body": "text"} or {"hang": true} (accept, never
 //        answer) or {"status": 200, "hangBody": true} (send the head, never
-//        the body). In a body, {{bearer}}, {{ticket}} and {{refreshToken}}
+//        the body). "headDelayMs" waits before the head, "bodyDelayMs" sends
+//        the head and the first byte of the body, then the rest after that
+//        long (a slow but answering service). In a body, {{bearer}}, {{ticket}} and {{refreshToken}}
 //        stand for the request's bearer token and body fields.
 //   POST /__fake/reset   forget scripts and the request log, drop hung replies
 //   GET  /__fake/requests  the log: [{path, authorization, userAgent,
@@ -28,6 +30,10 @@ function readBody(req) {
     req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
     req.on('error', () => resolve(''));
   });
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
 function send(res, status, body, type = 'application/json') {
@@ -88,6 +94,16 @@ async function serve(req, res) {
     return;
   }
   const text = fill(reply.body ?? '', req, body);
+  if (reply.headDelayMs) await sleep(reply.headDelayMs);
+  if (reply.bodyDelayMs && text.length > 0) {
+    hung.add(req.socket);
+    res.writeHead(reply.status ?? 200, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text) });
+    res.write(text.slice(0, 1));
+    await sleep(reply.bodyDelayMs);
+    hung.delete(req.socket);
+    res.end(text.slice(1));
+    return;
+  }
   if (reply.hangBody) {
     hung.add(req.socket);
     res.writeHead(reply.status ?? 200, { 'Content-Type': 'application/json', 'Content-Length': 1000 });

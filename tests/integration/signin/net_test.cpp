@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "fake_service.hpp"
 #include "shared_signin/net.hpp"
@@ -177,6 +179,53 @@ TEST_F(ServiceCalls, ABodyThatNeverEndsIsABadReply) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), NetFailure::BadReply);
 }
+
+// A service that answers slowly: each phase's limit ends the call close to
+// the limit itself (libcurl's idle progress tick once overshot by a second),
+// and a reply inside both limits arrives whole.
+struct SlowReplyCase {
+    const char* name;
+    int head_delay_ms;
+    int body_delay_ms;
+    std::optional<NetFailure> failure;
+    std::chrono::milliseconds ends_after;  // from the request
+};
+
+class SlowReply : public ServiceCalls, public ::testing::WithParamInterface<SlowReplyCase> {};
+
+TEST_P(SlowReply, EndsAtItsLimitOrArrivesWhole) {
+    const SlowReplyCase& c = GetParam();
+    json reply = {{"status", 200}, {"body", R"({"token":"a","refreshToken":"b"})"}};
+    if (c.head_delay_ms > 0)
+        reply["headDelayMs"] = c.head_delay_ms;
+    if (c.body_delay_ms > 0)
+        reply["bodyDelayMs"] = c.body_delay_ms;
+    service().script("/api/auth/refresh", json::array({reply}));
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = refresh_session(client_, "rt");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (c.failure) {
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), *c.failure);
+    } else {
+        ASSERT_TRUE(r) << static_cast<int>(r.error());
+        EXPECT_EQ(r->refresh_token, "b");
+    }
+    // The lower edge is the limit itself; the upper one leaves room for a
+    // loaded machine but not for a missed wake-up.
+    EXPECT_GE(waited, c.ends_after - std::chrono::milliseconds(50));
+    EXPECT_LT(waited, c.ends_after + std::chrono::milliseconds(500));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SlowReply,
+    ::testing::Values(SlowReplyCase{"HeadPastItsLimit", 20000, 0, NetFailure::Unavailable,
+                                    std::chrono::milliseconds(8000)},
+                      SlowReplyCase{"BodyPastItsLimit", 1000, 20000, NetFailure::BadReply,
+                                    std::chrono::milliseconds(9000)},
+                      SlowReplyCase{"SlowHeadAndBodyWithinTheLimits", 7000, 7000, std::nullopt,
+                                    std::chrono::milliseconds(14000)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceCallsWithoutService, NoServerIsUnavailable) {
     SigninHttpClient client = signin_http_client();
