@@ -78,7 +78,9 @@ bool ends_in_a_number(std::string_view input) {
     }
     const std::size_t dot = input.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
-    if (last.empty()) {
+    // Every IPv4 number, decimal, octal or "0x" hexadecimal, starts with a
+    // digit: most domains are ruled out by their last label's first byte.
+    if (last.empty() || !is_ascii_digit(last.front())) {
         return false;
     }
     bool all_digits = true;
