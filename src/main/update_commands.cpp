@@ -1,6 +1,8 @@
 #include "main/update_commands.hpp"
 
 #include "main/update_download.hpp"
+#include "main/update_folder.hpp"
+#include "main/update_handover.hpp"
 #include "main/update_launch.hpp"
 #include "main/update_progress.hpp"
 #include "main/update_signature.hpp"
@@ -26,7 +28,12 @@ void update_begin_command(vitrine::Invocation& call) {
         call.reject(total.error());
         return;
     }
-    const auto path = begin_download(**slot, *filename, total->value_or(0), update_directory());
+    const auto directory = update_directory();
+    if (!directory) {
+        call.reject(kNoPrivatePlace);
+        return;
+    }
+    const auto path = begin_download(**slot, *filename, total->value_or(0), *directory);
     if (!path) {
         call.reject(path.error());
         return;
@@ -60,24 +67,33 @@ void update_install_command(vitrine::Invocation& call) {
         call.reject(slot.error());
         return;
     }
-    const auto download = complete_download(**slot);
-    if (!download) {
-        call.reject(download.error());
+    const auto whole = complete_download(**slot);
+    if (!whole) {
+        call.reject(whole.error());
         return;
     }
+    // The open file is what is checked, moved out of the page's reach and
+    // started: its name is never looked up again in between.
     const auto verified =
-        verify_installer_signature(download->path, support::build_settings::installer_signer_key());
+        verify_installer_signature(whole->file.get(), whole->download.path.filename().string(),
+                                   support::build_settings::installer_signer_key());
     if (!verified) {
         call.reject(verified.error());
         return;
     }
-    const auto started = start_installer(installer_launch_command(download->path));
+    const auto handed = hand_over_installer(*whole);
+    if (!handed) {
+        call.reject(handed.error());
+        return;
+    }
+    const auto started = start_installer(installer_launch_command(handed->path));
     if (!started) {
+        take_back_installer(*whole, *handed);
         call.reject(started.error());
         return;
     }
     start_exit_thread(call.app());
-    call.resolve(download->path.string());
+    call.resolve(handed->path.string());
 }
 
 }  // namespace orvan

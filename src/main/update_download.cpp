@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdlib>
 
 #include <mutex>
 #include <system_error>
@@ -19,27 +18,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file descriptor closed when it goes out of scope.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+support::Unexpected<std::string> os_error(int error_number) {
+    return support::unexpected(vitrine::process::os_error_text(error_number));
+}
+
+// The file is made anew rather than truncated: whatever stood under its name
+// (a leftover, a link) goes, and the new file is the user's alone.
+support::Expected<void> create_fresh_file(const PrivateFolder& folder, const std::string& name) {
+    if (::unlinkat(folder.fd.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        return os_error(errno);
     }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-support::Expected<void> create_empty_file(const fs::path& path) {
-    const FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.get() < 0) {
-        return support::unexpected(vitrine::process::os_error_text(errno));
+    const UpdateFd file(::openat(folder.fd.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 S_IRUSR | S_IWUSR));
+    if (!file) {
+        return os_error(errno);
     }
     return {};
 }
@@ -47,9 +40,10 @@ support::Expected<void> create_empty_file(const fs::path& path) {
 // Writes all of `bytes` to the end of the existing file at `path`.
 support::Expected<void> append_to_file(const fs::path& path,
                                        const std::vector<std::uint8_t>& bytes) {
-    const FileHandle file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (file.get() < 0) {
-        return support::unexpected(vitrine::process::os_error_text(errno));
+    const UpdateFd file(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        return os_error(errno);
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -58,21 +52,29 @@ support::Expected<void> append_to_file(const fs::path& path,
             if (errno == EINTR) {
                 continue;
             }
-            return support::unexpected(vitrine::process::os_error_text(errno));
+            return os_error(errno);
         }
         written += static_cast<std::size_t>(n);
     }
     return {};
 }
 
-}  // namespace
-
-fs::path update_directory() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    const fs::path base =
-        (tmpdir != nullptr && *tmpdir != '\0') ? fs::path(tmpdir) : fs::path("/tmp");
-    return base / "orvan-update";
+// The pending file, opened without following a link, when it is a regular
+// file of exactly `received` bytes.
+support::Expected<UpdateFd> open_whole_file(const PrivateFolder& folder,
+                                            const PendingDownload& download) {
+    const std::string name = download.path.filename().string();
+    UpdateFd file(
+        ::openat(folder.fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size == 0 || static_cast<std::uint64_t>(status.st_size) != download.received) {
+        return support::unexpected("incomplete download");
+    }
+    return file;
 }
+
+}  // namespace
 
 support::Expected<fs::path> begin_download(UpdateSlot& slot, std::string_view filename,
                                            std::uint64_t total, const fs::path& directory) {
@@ -83,15 +85,14 @@ support::Expected<fs::path> begin_download(UpdateSlot& slot, std::string_view fi
     if (!is_known_installer_kind(*name)) {
         return support::unexpected("unsupported installer kind");
     }
-    std::error_code error;
-    fs::create_directories(directory, error);
-    if (error) {
-        return support::unexpected(vitrine::process::os_error_text(error.value()));
+    auto folder = open_private_folder(directory);
+    if (!folder) {
+        return support::unexpected(std::move(folder).error());
     }
-    fs::path path = directory / *name;
-    if (auto created = create_empty_file(path); !created) {
+    if (auto created = create_fresh_file(*folder, *name); !created) {
         return support::unexpected(std::move(created).error());
     }
+    fs::path path = directory / *name;
     const std::lock_guard guard(slot.lock);
     slot.pending = PendingDownload{path, total, 0};
     return path;
@@ -119,24 +120,30 @@ support::Expected<UpdateProgress> append_piece(UpdateSlot& slot, std::string_vie
     return progress;
 }
 
-support::Expected<PendingDownload> complete_download(UpdateSlot& slot) {
-    PendingDownload download;
+support::Expected<CompleteDownload> complete_download(UpdateSlot& slot) {
+    CompleteDownload whole;
     {
         const std::lock_guard guard(slot.lock);
         if (!slot.pending) {
             return support::unexpected("no download in progress");
         }
-        download = *slot.pending;
+        whole.download = *slot.pending;
     }
-    struct stat status {};
-    if (::stat(download.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size == 0 || static_cast<std::uint64_t>(status.st_size) != download.received) {
-        return support::unexpected("incomplete download");
+    auto folder = open_private_folder(whole.download.path.parent_path(), WhenMissing::Fail);
+    if (!folder) {
+        return support::unexpected(folder.error() == kFolderNotPrivate ? kFolderNotPrivate
+                                                                       : "incomplete download");
     }
-    if (download.total != 0 && download.total != download.received) {
+    whole.folder = std::move(*folder);
+    auto file = open_whole_file(whole.folder, whole.download);
+    if (!file) {
+        return support::unexpected(std::move(file).error());
+    }
+    whole.file = std::move(*file);
+    if (whole.download.total != 0 && whole.download.total != whole.download.received) {
         return support::unexpected("size mismatch");
     }
-    return download;
+    return whole;
 }
 
 }  // namespace orvan

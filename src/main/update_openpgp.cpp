@@ -1,6 +1,7 @@
 #include "main/update_openpgp.hpp"
 
 #include <gpgme.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,19 +15,41 @@
 #include <string>
 #include <system_error>
 
+#include "main/update_folder.hpp"
+#include "support/env.hpp"
+
 namespace orvan {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Where the scratch home may be made: a place of the user's own, else a
+// shared place only when nobody can move or remove what another made there
+// (a root-owned folder with the sticky bit, like /tmp).
+std::optional<fs::path> scratch_base() {
+    for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR"}) {
+        const std::optional<std::string> value = support::read_env_var(name);
+        if (value && !value->empty() && value->front() == '/' && is_users_own_directory(*value)) {
+            return fs::path(*value);
+        }
+    }
+    struct stat status {};
+    if (::stat("/tmp", &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == 0 &&
+        (status.st_mode & S_ISVTX) != 0) {
+        return fs::path("/tmp");
+    }
+    return std::nullopt;
+}
+
 // A private GnuPG home, removed with everything in it when done.
 class ScratchGnupgHome {
   public:
     ScratchGnupgHome() {
-        const char* tmpdir = std::getenv("TMPDIR");
-        const fs::path base =
-            (tmpdir != nullptr && *tmpdir != '\0') ? fs::path(tmpdir) : fs::path("/tmp");
-        std::string pattern = (base / "orvan-gnupg-XXXXXX").string();
+        const std::optional<fs::path> base = scratch_base();
+        if (!base) {
+            return;
+        }
+        std::string pattern = (*base / "orvan-gnupg-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {  // mode 0700
             path_ = pattern;
         }
@@ -96,20 +119,36 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// The primary fingerprints of the keys the last import brought in.
+std::set<std::string> imported_fingerprints(gpgme_ctx_t ctx) {
+    std::set<std::string> fingerprints;
+    const gpgme_import_result_t result = gpgme_op_import_result(ctx);
+    for (gpgme_import_status_t entry = result != nullptr ? result->imports : nullptr;
+         entry != nullptr; entry = entry->next) {
+        if (ok(entry->result) && entry->fpr != nullptr) {
+            fingerprints.insert(upper(entry->fpr));
+        }
+    }
+    return fingerprints;
+}
+
 // Imports the accepted keys; answers the fingerprints of all their keys and
-// subkeys that may sign.
+// subkeys that may sign. Only keys this import brought count, whatever else
+// the home may hold.
 std::set<std::string> import_accepted_keys(gpgme_ctx_t ctx, std::string_view armored) {
     std::set<std::string> fingerprints;
     const Data keys = data_from(armored);
     if (!keys || !ok(gpgme_op_import(ctx, keys.get()))) {
         return fingerprints;
     }
+    const std::set<std::string> imported = imported_fingerprints(ctx);
     if (!ok(gpgme_op_keylist_start(ctx, nullptr, 0))) {
         return fingerprints;
     }
     gpgme_key_t key = nullptr;
     while (ok(gpgme_op_keylist_next(ctx, &key))) {
-        for (gpgme_subkey_t sub = key->subkeys; sub != nullptr; sub = sub->next) {
+        const bool ours = key->fpr != nullptr && imported.count(upper(key->fpr)) != 0;
+        for (gpgme_subkey_t sub = ours ? key->subkeys : nullptr; sub != nullptr; sub = sub->next) {
             if (sub->can_sign && sub->fpr != nullptr && !sub->revoked && !sub->disabled) {
                 fingerprints.insert(upper(sub->fpr));
             }
@@ -178,13 +217,10 @@ bool signed_by_accepted_key(gpgme_verify_result_t result, const std::set<std::st
     return false;
 }
 
-}  // namespace
-
-bool verify_detached_signature(std::string_view accepted_keys, int fd,
-                               const std::vector<ByteRange>& signed_parts, ByteRange signature) {
-    if (accepted_keys.empty() || !gpgme_ready()) {
-        return false;
-    }
+// The check both forms share: `signature` over what `signed_data` yields.
+// GPGME is ready before this is called.
+bool verify_over(std::string_view accepted_keys, std::string_view signature,
+                 gpgme_data_t signed_data) {
     const ScratchGnupgHome home;
     if (!home.path()) {
         return false;
@@ -194,22 +230,42 @@ bool verify_detached_signature(std::string_view accepted_keys, int fd,
         return false;
     }
     const std::set<std::string> accepted = import_accepted_keys(ctx.get(), accepted_keys);
-    const std::optional<std::string> signature_bytes = read_range(fd, signature);
-    if (accepted.empty() || !signature_bytes) {
-        return false;
-    }
-    const Data sig = data_from(*signature_bytes);
-    SignedStream stream{fd, &signed_parts};
-    gpgme_data_cbs callbacks{read_signed, nullptr, nullptr, nullptr};
-    gpgme_data_t raw_signed = nullptr;
-    if (!sig || !ok(gpgme_data_new_from_cbs(&raw_signed, &callbacks, &stream))) {
-        return false;
-    }
-    const Data signed_data(raw_signed);
-    if (!ok(gpgme_op_verify(ctx.get(), sig.get(), signed_data.get(), nullptr))) {
+    const Data sig = data_from(signature);
+    if (accepted.empty() || !sig ||
+        !ok(gpgme_op_verify(ctx.get(), sig.get(), signed_data, nullptr))) {
         return false;
     }
     return signed_by_accepted_key(gpgme_op_verify_result(ctx.get()), accepted);
+}
+
+}  // namespace
+
+bool verify_detached_signature(std::string_view accepted_keys, int fd,
+                               const std::vector<ByteRange>& signed_parts, ByteRange signature) {
+    if (accepted_keys.empty() || !gpgme_ready()) {
+        return false;
+    }
+    const std::optional<std::string> signature_bytes = read_range(fd, signature);
+    if (!signature_bytes) {
+        return false;
+    }
+    SignedStream stream{fd, &signed_parts};
+    gpgme_data_cbs callbacks{read_signed, nullptr, nullptr, nullptr};
+    gpgme_data_t raw_signed = nullptr;
+    if (!ok(gpgme_data_new_from_cbs(&raw_signed, &callbacks, &stream))) {
+        return false;
+    }
+    const Data signed_data(raw_signed);
+    return verify_over(accepted_keys, *signature_bytes, signed_data.get());
+}
+
+bool verify_detached_signature(std::string_view accepted_keys, std::string_view signed_text,
+                               std::string_view signature) {
+    if (accepted_keys.empty() || !gpgme_ready()) {
+        return false;
+    }
+    const Data signed_data = data_from(signed_text);
+    return signed_data && verify_over(accepted_keys, signature, signed_data.get());
 }
 
 }  // namespace orvan

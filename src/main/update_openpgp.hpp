@@ -15,4 +15,8 @@ namespace orvan {
 bool verify_detached_signature(std::string_view accepted_keys, int fd,
                                const std::vector<ByteRange>& signed_parts, ByteRange signature);
 
+// The same for a signature over `signed_text`.
+bool verify_detached_signature(std::string_view accepted_keys, std::string_view signed_text,
+                               std::string_view signature);
+
 }  // namespace orvan

@@ -1,43 +1,57 @@
 #include "main/update_signature.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
+#include "main/update_appimage.hpp"
 #include "main/update_deb_archive.hpp"
+#include "main/update_digest.hpp"
+#include "main/update_fd.hpp"
 #include "main/update_name.hpp"
 #include "main/update_openpgp.hpp"
 
 namespace orvan {
 namespace {
 
-support::Expected<void> verify_deb(const std::filesystem::path& path, std::string_view signer_key) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return support::unexpected(kSignatureNotAccepted);
+bool deb_signed_by(int fd, std::string_view signer_key) {
+    const auto layout = read_deb_signature_layout(fd);
+    return layout &&
+           verify_detached_signature(signer_key, fd, layout->signed_members, layout->signature);
+}
+
+bool appimage_signed_by(int fd, std::string_view signer_key) {
+    const auto found = read_appimage_signature(fd);
+    if (!found) {
+        return false;
     }
-    support::Expected<void> verdict = support::unexpected(kSignatureNotAccepted);
-    if (const auto layout = read_deb_signature_layout(fd)) {
-        if (verify_detached_signature(signer_key, fd, layout->signed_members, layout->signature)) {
-            verdict = {};
-        }
-    }
-    ::close(fd);
-    return verdict;
+    const auto digest = sha256_hex_with_zeroed(fd, found->zeroed);
+    return digest && verify_detached_signature(signer_key, *digest, found->signature);
 }
 
 }  // namespace
 
-support::Expected<void> verify_installer_signature(const std::filesystem::path& path,
+support::Expected<void> verify_installer_signature(int fd, std::string_view file_name,
                                                    std::string_view signer_key) {
     if (signer_key.empty()) {
         return support::unexpected(kSignatureNotAccepted);
     }
-    if (ascii_lower(path.filename().string()).ends_with(".deb")) {
-        return verify_deb(path, signer_key);
+    const std::string name = ascii_lower(file_name);
+    // Windows installers carry signatures this system cannot check; they are
+    // never started unchecked.
+    const bool accepted = (name.ends_with(".deb") && deb_signed_by(fd, signer_key)) ||
+                          (name.ends_with(".appimage") && appimage_signed_by(fd, signer_key));
+    if (!accepted) {
+        return support::unexpected(kSignatureNotAccepted);
     }
-    // Windows installers and AppImages carry signatures this system cannot
-    // check; they are never started unchecked.
-    return support::unexpected(kSignatureNotAccepted);
+    return {};
+}
+
+support::Expected<void> verify_installer_signature(const std::filesystem::path& path,
+                                                   std::string_view signer_key) {
+    const UpdateFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        return support::unexpected(kSignatureNotAccepted);
+    }
+    return verify_installer_signature(file.get(), path.filename().string(), signer_key);
 }
 
 }  // namespace orvan

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "main/update_download.hpp"
+#include "main/update_handover.hpp"
 #include "main/update_launch.hpp"
 #include "main/update_signature.hpp"
 #include "support/build_settings.hpp"
@@ -122,20 +123,8 @@ TEST_F(UpdateDownload, InstallNeedsTheWholeFile) {
     write_file(path, "Man");
     const auto whole = orvan::complete_download(slot);  // total 0: any length that matches
     ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->path, path);
+    EXPECT_EQ(whole->download.path, path);
     EXPECT_TRUE(slot.pending);  // the slot keeps it
-}
-
-TEST(UpdateDirectory, LiesUnderTmpdirOrTmp) {
-    const char* old_tmpdir = std::getenv("TMPDIR");
-    const std::string saved = old_tmpdir != nullptr ? old_tmpdir : "";
-    ::setenv("TMPDIR", "/var/tmp/me", 1);
-    EXPECT_EQ(orvan::update_directory(), fs::path("/var/tmp/me/orvan-update"));
-    ::unsetenv("TMPDIR");
-    EXPECT_EQ(orvan::update_directory(), fs::path("/tmp/orvan-update"));
-    if (old_tmpdir != nullptr) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    }
 }
 
 // A fake xdg-open first on PATH records its arguments.
@@ -191,12 +180,16 @@ TEST_F(InstallerStart, ACheckedPackageIsOpenedWithXdgOpen) {
         }
         ASSERT_TRUE(orvan::append_piece(slot, encoded));
     }
-    const auto download = orvan::complete_download(slot);
-    ASSERT_TRUE(download) << download.error();
-    ASSERT_TRUE(orvan::verify_installer_signature(download->path,
+    const auto whole = orvan::complete_download(slot);
+    ASSERT_TRUE(whole) << whole.error();
+    ASSERT_TRUE(orvan::verify_installer_signature(whole->file.get(), "orvan_2.0_all.deb",
                                                   support::build_settings::installer_signer_key()));
-    ASSERT_TRUE(orvan::start_installer(orvan::installer_launch_command(download->path)));
-    EXPECT_EQ(wait_for_record(), download->path.string() + "\n");
+    const auto handed = orvan::hand_over_installer(*whole);
+    ASSERT_TRUE(handed) << handed.error();
+    EXPECT_EQ(handed->path, scratch.path() / "dl/checked/orvan_2.0_all.deb");
+    ASSERT_TRUE(orvan::start_installer(orvan::installer_launch_command(handed->path)));
+    EXPECT_EQ(wait_for_record(), handed->path.string() + "\n");
+    EXPECT_EQ(read_file(handed->path), bytes);
 }
 
 TEST_F(InstallerStart, AMissingXdgOpenIsReported) {

@@ -61,15 +61,42 @@ std::string base64(const std::string& bytes) {
     return encoded;
 }
 
-void run_ok(const std::vector<std::string>& argv) {
+std::string run_ok(const std::vector<std::string>& argv) {
     vitrine::process::Spec spec;
     spec.argv = argv;
     spec.in = vitrine::process::Stdio::Capture;
     spec.out = vitrine::process::Stdio::Capture;
     spec.err = vitrine::process::Stdio::Capture;
     const auto output = vitrine::process::run(spec);
-    ASSERT_TRUE(output) << argv[0] << ": " << output.error();
-    ASSERT_EQ(output->status, 0) << argv[0] << ": " << output->err;
+    if (!output) {
+        ADD_FAILURE() << argv[0] << ": " << output.error();
+        return "";
+    }
+    EXPECT_EQ(output->status, 0) << argv[0] << ": " << output->err;
+    return output->out;
+}
+
+ScopedEnv::ScopedEnv(
+    std::initializer_list<std::pair<std::string, std::optional<std::string>>> values) {
+    for (const auto& [name, value] : values) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second) {
+            ::setenv(it->first.c_str(), it->second->c_str(), 1);
+        } else {
+            ::unsetenv(it->first.c_str());
+        }
+    }
 }
 
 TestSigners::TestSigners(const fs::path& scratch) : home_(scratch / "gnupg") {
@@ -84,12 +111,22 @@ TestSigners::~TestSigners() {
     (void)vitrine::process::run(spec);
 }
 
-std::string TestSigners::sign(const fs::path& file, const std::string& who) const {
+std::string TestSigners::sign(const fs::path& file, const std::string& who, bool armored) const {
     const fs::path signature = file.string() + "." + who + ".sig";
-    run_ok({"gpg", "--homedir", home_.string(), "--batch", "--yes", "--pinentry-mode", "loopback",
-            "--passphrase", "", "--local-user", who + "@orvan.test", "--output", signature.string(),
-            "--detach-sign", file.string()});
+    std::vector<std::string> argv{"gpg",   "--homedir",       home_.string(),     "--batch",
+                                  "--yes", "--pinentry-mode", "loopback",         "--passphrase",
+                                  "",      "--local-user",    who + "@orvan.test"};
+    if (armored) {
+        argv.push_back("--armor");
+    }
+    argv.insert(argv.end(), {"--output", signature.string(), "--detach-sign", file.string()});
+    run_ok(argv);
     return read_file(signature);
+}
+
+std::string TestSigners::public_key(const std::string& who) const {
+    return run_ok({"gpg", "--homedir", home_.string(), "--batch", "--armor", "--export",
+                   who + "@orvan.test"});
 }
 
 DebMembers make_deb_members(const fs::path& scratch) {

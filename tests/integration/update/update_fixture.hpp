@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace update_test {
@@ -25,8 +28,22 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 // Standard base64 with "=" padding.
 std::string base64(const std::string& bytes);
 
-// Runs a program (no shell) and fails the test when it does not succeed.
-void run_ok(const std::vector<std::string>& argv);
+// Runs a program (no shell) and fails the test when it does not succeed;
+// answers what it wrote to its standard output.
+std::string run_ok(const std::vector<std::string>& argv);
+
+// Environment variables set (or, for nullopt, unset) while it lives; their
+// earlier values come back after.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::initializer_list<std::pair<std::string, std::optional<std::string>>> values);
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv();
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // The two configure-time test keys, copied into a GnuPG home of the test's
 // own so that its agent ends with the test.
@@ -34,8 +51,12 @@ class TestSigners {
   public:
     explicit TestSigners(const std::filesystem::path& scratch);
     ~TestSigners();
-    // A detached binary signature of `file` by "signer" (accepted) or "other".
-    std::string sign(const std::filesystem::path& file, const std::string& who) const;
+    // A detached signature of `file` by "signer" (accepted) or "other",
+    // binary or ASCII armored.
+    std::string sign(const std::filesystem::path& file, const std::string& who,
+                     bool armored = false) const;
+    // The armored public key of "signer" or "other".
+    std::string public_key(const std::string& who) const;
 
   private:
     std::filesystem::path home_;

@@ -77,7 +77,7 @@ TEST_F(InstallerSignature, ARepackedOrDamagedArchiveIsRefused) {
 
 TEST_F(InstallerSignature, KindsThatCannotBeCheckedHereAreRefused) {
     const fs::path good = pack_deb(scratch.path(), "good.deb", members, signers, "signer");
-    for (const char* name : {"setup.exe", "setup.msi", "Orvan.AppImage"}) {
+    for (const char* name : {"setup.exe", "setup.msi"}) {
         const fs::path renamed = scratch.path() / name;
         fs::copy_file(good, renamed);
         EXPECT_FALSE(accepted(renamed)) << name;
