@@ -41,7 +41,7 @@ std::string safe_next_path(std::string_view address) {
         return "/";
     }
     rest.remove_prefix(start);
-    std::string path = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+    std::string path = rest.front() == '/' ? std::string(rest) : std::string("/").append(rest);
     // "//host" would name another host to whoever forwards to it.
     std::size_t slashes = 0;
     while (path.size() - slashes > 1 && path[slashes] == '/' && path[slashes + 1] == '/') {

@@ -27,7 +27,7 @@ std::string percent_decode(std::string_view text) {
 
 std::optional<nlohmann::json> fragment_json(const vitrine::Window& window, std::string_view key) {
     const auto url = window.webview().current_url();
-    const std::string marker = "#" + std::string(key) + "=";
+    const std::string marker = std::string("#").append(key).append("=");
     const auto at = url ? url->find(marker) : std::string::npos;
     if (at == std::string::npos) {
         return std::nullopt;

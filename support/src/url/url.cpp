@@ -107,12 +107,12 @@ std::string_view Url::fragment_view() const {
 
 std::string Url::search() const {
     const std::string_view query = query_view();
-    return query.empty() ? std::string() : "?" + std::string(query);
+    return query.empty() ? std::string() : std::string("?").append(query);
 }
 
 std::string Url::hash() const {
     const std::string_view fragment = fragment_view();
-    return fragment.empty() ? std::string() : "#" + std::string(fragment);
+    return fragment.empty() ? std::string() : std::string("#").append(fragment);
 }
 
 std::string url_host(const Url& url) {

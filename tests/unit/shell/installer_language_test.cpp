@@ -96,7 +96,7 @@ TEST_P(InstallerLanguageLookup, TriesCandidatesInOrder) {
     const LookupCase& c = GetParam();
     std::vector<std::string> candidates;
     for (std::size_t i = 0; i < c.outputs.size(); ++i) {
-        candidates.push_back("m" + std::to_string(i));
+        candidates.push_back(std::string("m").append(std::to_string(i)));
     }
     std::vector<std::vector<std::string>> calls;
     const CaptureOutput run = [&](const std::vector<std::string>& argv) {
@@ -106,7 +106,8 @@ TEST_P(InstallerLanguageLookup, TriesCandidatesInOrder) {
     EXPECT_EQ(installer_language_from(candidates, "Orvan-scada", run), c.language);
     ASSERT_EQ(calls.size(), c.runs);
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i], registry_query_argv("m" + std::to_string(i), "Orvan-scada"));
+        EXPECT_EQ(calls[i],
+                  registry_query_argv(std::string("m").append(std::to_string(i)), "Orvan-scada"));
     }
 }
 
