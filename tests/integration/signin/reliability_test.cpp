@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "flow_fixture.hpp"
 #include "process.hpp"
@@ -58,6 +59,94 @@ TEST_F(Reliability, AKilledHoldersLockIsTakenOnceStale) {
     auto lock = acquire_device_lock(dir(), 3000ms);
     ASSERT_TRUE(lock);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms) << "taken without waiting";
+}
+
+// Makes `path` a lock file left behind 21 s ago.
+void plant_stale_lock(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0) << "the previous trial left its lock";
+    struct timespec old[2];
+    ::clock_gettime(CLOCK_REALTIME, &old[0]);
+    old[0].tv_sec -= 21;
+    old[1] = old[0];
+    ASSERT_EQ(::futimens(fd, old), 0);
+    ::close(fd);
+}
+
+TEST_F(Reliability, TakersRacingOnAStaleLockNeverHoldItTogether) {
+    // The fault this guards against (one taker removing, by name, the new
+    // holder's file after judging the old one stale) showed in about 7% of
+    // such trials; 250 of them miss it with a chance of about 1e-8.
+    constexpr int kTakers = 12;
+    constexpr int kTrials = 250;
+    const auto witness = temp_.path() / "witness";
+    const auto barrier = temp_.path() / "barrier";
+    std::filesystem::create_directories(witness);
+    std::filesystem::create_directories(barrier);
+    for (int t = 0; t < kTrials; ++t) {
+        ASSERT_EQ(::mkfifo((barrier / ("go-" + std::to_string(t))).c_str(), 0600), 0);
+    }
+    ASSERT_TRUE(open_private_dir(dir(), true));
+    auto takers =
+        start_probes(kTakers, {"probe", "probe:stale-race", dir().string(), witness.string(),
+                               barrier.string(), std::to_string(kTrials)});
+    int overlaps = 0;
+    int without_holder = 0;
+    for (int t = 0; t < kTrials; ++t) {
+        plant_stale_lock(dir() / kDeviceLockName);
+        const int go = ::open((barrier / ("go-" + std::to_string(t))).c_str(), O_WRONLY);
+        ASSERT_GE(go, 0);
+        int held = 0;
+        for (auto& taker : takers) {
+            const std::string line = taker->read_line(30000);
+            ASSERT_TRUE(line == "held" || line == "busy" || line == "overlap") << line;
+            overlaps += line == "overlap";
+            held += line != "busy";
+        }
+        ::close(go);
+        without_holder += held == 0;
+        ASSERT_FALSE(lock_file_exists()) << "trial " << t << " left a lock behind";
+    }
+    for (auto& taker : takers) {
+        EXPECT_EQ(taker->wait(), 0);
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(without_holder, 0) << "a stale lock is always taken over by someone";
+}
+
+TEST_F(Reliability, ASlowButLiveMintKeepsItsLockAndTheSignOutComesAfter) {
+    // Two replies inside their limits, each with its head at 7 s and its
+    // body 7 s later: the mint holds the lock for about 28 s, longer than
+    // the stale age. A sign-out that starts at 21 s must wait for it.
+    const nlohmann::json slow = {{"status", 200}, {"headDelayMs", 7000}, {"bodyDelayMs", 7000}};
+    nlohmann::json ticket = slow;
+    ticket["body"] = testing::kTicketReply;
+    nlohmann::json session = slow;
+    session["body"] = testing::kSessionReply;
+    service().script("/api/sso/ticket", nlohmann::json::array({ticket}));
+    service().script("/api/sso/client-session", nlohmann::json::array({session}));
+
+    Child minter(SIGNIN_PROBE, {"probe", "probe:mint", "access-slow"},
+                 {"ORVAN_SIGNIN_DIR=" + dir().string()});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!lock_file_exists() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(lock_file_exists());
+    std::this_thread::sleep_for(21s);
+    ASSERT_TRUE(lock_file_exists()) << "the mint still runs";
+    auto signer = start_probes(1, {"probe", "probe:signout-loop", "1"});
+
+    EXPECT_EQ(minter.read_line(30000), "minted");
+    EXPECT_EQ(minter.wait(), 0);
+    EXPECT_EQ(signer[0]->read_line(30000), "failures 0");
+    EXPECT_EQ(signer[0]->wait(), 0);
+
+    EXPECT_FALSE(stored_text()) << "after the sign-out, nobody is signed in";
+    const auto requests = service().requests();
+    ASSERT_EQ(requests.size(), 3u) << requests.dump();
+    EXPECT_EQ(requests[2]["path"], "/api/auth/logout") << "the sign-out read the minted record";
+    EXPECT_FALSE(lock_file_exists());
 }
 
 TEST_F(Reliability, ConcurrentSignOutsKeepTheMarkerStrictlyGrowing) {

@@ -49,6 +49,37 @@ int lock_loop(const std::string& dir, int rounds, const std::string& witness_dir
     return overlaps == 0 && busy == 0 ? 0 : 1;
 }
 
+// One attempt (wait 0) per trial, all takers released together by a FIFO
+// per trial that the test opens for writing; a holder claims the witness
+// file for a few milliseconds. Prints one line per trial.
+int stale_race(const std::string& dir, const std::string& witness_dir,
+               const std::string& barrier_dir, int trials) {
+    const std::string witness = witness_dir + "/inside";
+    for (int t = 0; t < trials; ++t) {
+        const int go = ::open((barrier_dir + "/go-" + std::to_string(t)).c_str(), O_RDONLY);
+        if (go < 0) {
+            std::printf("no barrier\n");
+            return 1;
+        }
+        ::close(go);
+        auto lock = acquire_device_lock(dir, 0ms);
+        const char* line = "busy";
+        if (lock) {
+            const int fd = ::open(witness.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+            line = fd < 0 ? "overlap" : "held";
+            std::this_thread::sleep_for(5ms);
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(witness.c_str());
+            }
+            lock->release();
+        }
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int hold_lock(const std::string& dir) {
     auto lock = acquire_device_lock(dir, 5s);
     if (!lock) {
@@ -76,6 +107,7 @@ int signout_loop(int rounds) {
 int mint(const std::string& access) {
     const auto result = mint_job(signin_dir(), access);
     std::printf("%s\n", result ? "minted" : result.error().c_str());
+    std::fflush(stdout);
     return result ? 0 : 1;
 }
 
@@ -86,6 +118,9 @@ int main(int argc, char** argv) {
     const std::string mode = args.size() > 1 ? args[1] : "";
     if (mode == "probe:lock-loop" && args.size() == 5) {
         return lock_loop(args[2], std::stoi(args[3]), args[4]);
+    }
+    if (mode == "probe:stale-race" && args.size() == 6) {
+        return stale_race(args[2], args[3], args[4], std::stoi(args[5]));
     }
     if (mode == "probe:hold-lock" && args.size() == 3) {
         return hold_lock(args[2]);
