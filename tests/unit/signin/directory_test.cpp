@@ -6,6 +6,7 @@
 
 #include "env_guard.hpp"
 #include "shared_signin/directory.hpp"
+#include "shared_signin/lock.hpp"
 #include "temp_dir.hpp"
 
 namespace orvan::signin {
@@ -81,6 +82,37 @@ TEST(PrivateDir, IsCreatedPrivateWithItsParents) {
     ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
+
+// ORVAN_SIGNIN_DIR as people write it: with a trailing separator, or two,
+// or a trailing "/.". Under a permissive umask the directory must still be
+// made private, and every operation then works in it.
+struct SpelledDirCase {
+    const char* name;
+    const char* suffix;
+};
+
+class SpelledDir : public ::testing::TestWithParam<SpelledDirCase> {};
+
+TEST_P(SpelledDir, IsMadePrivateAndUsable) {
+    TempDir temp;
+    const auto dir = temp.path() / "new" / "signin";
+    const EnvGuard env("ORVAN_SIGNIN_DIR", dir.string() + GetParam().suffix);
+    const mode_t old_umask = ::umask(0002);
+    auto lock = acquire_device_lock(signin_dir(), std::chrono::milliseconds(0));
+    ::umask(old_umask);
+    ASSERT_TRUE(lock) << lock.error().text;
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::exists(dir / kDeviceLockName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, SpelledDir,
+                         ::testing::Values(SpelledDirCase{"Plain", ""},
+                                           SpelledDirCase{"TrailingSlash", "/"},
+                                           SpelledDirCase{"TwoTrailingSlashes", "//"},
+                                           SpelledDirCase{"TrailingDot", "/."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrivateDir, RefusesWhatOthersCouldControl) {
     TempDir temp;

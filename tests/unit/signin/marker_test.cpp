@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -108,6 +112,77 @@ TEST(WriteSignedOutAt, WritesTheClockOrOneMoreThanTheStoredValue) {
             EXPECT_EQ(value, c.expected) << c.name;
         }
     }
+}
+
+// Something other than a regular file at the marker's name: planted by
+// mistake or by a program of the user's. Reading must neither hang (a FIFO
+// without a writer blocks an ordinary open) nor take it for a marker.
+struct PlantedCase {
+    const char* name;
+    void (*plant)(const std::filesystem::path& at);
+    bool replaced_by_writer;  // a later sign-out puts a real marker there
+};
+
+void plant_fifo(const std::filesystem::path& at) {
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+void plant_directory(const std::filesystem::path& at) {
+    std::filesystem::create_directory(at);
+    std::ofstream(at / "42") << "42\n";
+}
+void plant_socket(const std::filesystem::path& at) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(at.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, at.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+class PlantedMarker : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedMarker, ReadsAsZeroAtOnceAndAWriterGoesOn) {
+    TempDir temp;
+    const auto dir = temp.path() / "s";
+    ASSERT_TRUE(open_private_dir(dir, true));
+    GetParam().plant(dir / kSignedOutAtName);
+    EXPECT_EQ(read_signed_out_at(dir), 0);
+
+    const std::int64_t before = now_millis();
+    write_signed_out_at(dir);
+    if (GetParam().replaced_by_writer) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / kSignedOutAtName));
+        EXPECT_GE(read_signed_out_at(dir), before);
+    } else {
+        EXPECT_EQ(read_signed_out_at(dir), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "signed-out-at.next")) << "no side file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedMarker,
+                         ::testing::Values(PlantedCase{"Fifo", plant_fifo, true},
+                                           PlantedCase{"Socket", plant_socket, true},
+                                           PlantedCase{"Directory", plant_directory, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteSignedOutAt, ReplacesTheMarkerWholeAndLeavesNoSideFile) {
+    TempDir temp;
+    const auto dir = temp.path() / "s";
+    ASSERT_TRUE(open_private_dir(dir, true));
+    const std::int64_t ahead = now_millis() + 86'400'000;
+    std::ofstream(dir / kSignedOutAtName) << ahead << "\n";
+    // A writer killed half-way left its side file: the next one replaces it.
+    std::ofstream(dir / "signed-out-at.next") << "1";
+    struct stat old_marker {};
+    ASSERT_EQ(::stat((dir / kSignedOutAtName).c_str(), &old_marker), 0);
+    write_signed_out_at(dir);
+    struct stat new_marker {};
+    ASSERT_EQ(::stat((dir / kSignedOutAtName).c_str(), &new_marker), 0);
+    EXPECT_NE(new_marker.st_ino, old_marker.st_ino) << "a new file, never the old one rewritten";
+    EXPECT_EQ(read_text(dir / kSignedOutAtName), std::to_string(ahead + 1) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "signed-out-at.next"));
 }
 
 TEST(WriteSignedOutAt, GrowsWithinTheSameMillisecond) {
