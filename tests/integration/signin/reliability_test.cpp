@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "flow_fixture.hpp"
@@ -162,6 +164,28 @@ TEST_F(Reliability, ConcurrentSignOutsKeepTheMarkerStrictlyGrowing) {
         EXPECT_EQ(child->wait(), 0);
     }
     EXPECT_EQ(read_signed_out_at(dir()), start + kProcesses * kRounds);
+}
+
+TEST_F(Reliability, AWriterKilledAnywhereLeavesAWholeMarkerThatNeverGoesBack) {
+    // Ahead of the clock, so that a marker read as empty would let the next
+    // writer move it back to the clock.
+    std::int64_t last = now_millis() + 86'400'000;
+    write_marker(last);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    for (int kill = 0; kill < 300; ++kill) {
+        auto writer = start_probes(1, {"probe", "probe:marker-loop"});
+        ASSERT_EQ(writer[0]->read_line(10000), "writing");
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        writer[0]->kill_and_wait(SIGKILL);
+
+        std::ifstream file(dir() / kSignedOutAtName);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        const auto value = parse_signed_out_at(text);
+        ASSERT_TRUE(value && text.back() == '\n') << "kill " << kill << ": '" << text << "'";
+        ASSERT_GE(*value, last) << "kill " << kill;
+        last = *value;
+    }
 }
 
 TEST_F(Reliability, ConcurrentMintsLeaveOneWholeValidRecord) {

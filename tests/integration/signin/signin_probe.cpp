@@ -16,6 +16,7 @@
 #include "shared_signin/directory.hpp"
 #include "shared_signin/jobs.hpp"
 #include "shared_signin/lock.hpp"
+#include "shared_signin/marker.hpp"
 #include "shared_signin/program.hpp"
 #include "shared_signin/signout.hpp"
 
@@ -80,6 +81,15 @@ int stale_race(const std::string& dir, const std::string& witness_dir,
     return 0;
 }
 
+// Writes the marker again and again until killed.
+int marker_loop() {
+    std::printf("writing\n");
+    std::fflush(stdout);
+    for (;;) {
+        write_signed_out_at(signin_dir());
+    }
+}
+
 int hold_lock(const std::string& dir) {
     auto lock = acquire_device_lock(dir, 5s);
     if (!lock) {
@@ -121,6 +131,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "probe:stale-race" && args.size() == 6) {
         return stale_race(args[2], args[3], args[4], std::stoi(args[5]));
+    }
+    if (mode == "probe:marker-loop") {
+        return marker_loop();
     }
     if (mode == "probe:hold-lock" && args.size() == 3) {
         return hold_lock(args[2]);
