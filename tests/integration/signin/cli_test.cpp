@@ -107,5 +107,38 @@ TEST_F(OneShotModes, SignOutWhileAnotherProcessHoldsTheLockFailsBusy) {
     EXPECT_TRUE(stored_record());
 }
 
+// Whoever ran a mode learns its outcome only from its line: a line that
+// cannot be written is a failure, whatever the mode itself did.
+struct LineWriteCase {
+    const char* name;
+    const char* mode;
+    const char* redirect;  // applied by the shell that starts the program
+    int exit_code;
+};
+
+class OneShotLine : public OneShotModes, public ::testing::WithParamInterface<LineWriteCase> {};
+
+TEST_P(OneShotLine, ThatCannotBeWrittenEndsWithExitCodeTwo) {
+    store_record();
+    service().reply("/api/auth/logout", 200, "{}");
+    const LineWriteCase& c = GetParam();
+    const auto result = testing::run_process(
+        "/bin/sh",
+        {"sh", "-c", std::string("exec \"$0\" ") + c.mode + " " + c.redirect, SIGNIN_SHELL_PROGRAM},
+        {"ORVAN_SIGNIN_DIR=" + dir().string()});
+    EXPECT_EQ(result.exit_code, c.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, OneShotLine,
+    ::testing::Values(
+        LineWriteCase{"StateToAWritableFile", "--orvan-signin-state", ">/dev/null", 0},
+        LineWriteCase{"StateToAFullDisk", "--orvan-signin-state", ">/dev/full", 2},
+        LineWriteCase{"StateWithStdoutClosed", "--orvan-signin-state", ">&-", 2},
+        LineWriteCase{"SignOutToAFullDisk", "--orvan-signout", ">/dev/full", 2},
+        LineWriteCase{"SignOutWithStdoutClosed", "--orvan-signout", ">&-", 2},
+        LineWriteCase{"SignOutWithEveryStreamClosed", "--orvan-signout", "<&- >&- 2>&-", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace orvan::signin
