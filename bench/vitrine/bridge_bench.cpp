@@ -44,7 +44,6 @@ double bridge_round_trip_us() {
         std::to_string(kCalls) + "}); })();</script>";
     vitrine::Context context;
     context.assets = std::make_shared<OnePage>(page);
-    context.page_api_scripts = {std::string(vitrine::page_api_script())};
     vitrine::acl::CallerPatterns callers;
     callers.windows = {"main"};
     callers.local = true;

@@ -6,7 +6,6 @@
 
 #include "orvan/config/access.hpp"
 #include "orvan/config/app_values.hpp"
-#include "vitrine/page_api.hpp"
 
 namespace orvan::config {
 
@@ -34,7 +33,6 @@ vitrine::Context build_app_context(EmbeddedAssets assets) {
     }
     context.acl = std::move(*tables);
     context.default_window_icon = default_window_icon();
-    context.page_api_scripts.emplace_back(vitrine::page_api_script());
     return context;
 }
 

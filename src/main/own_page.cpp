@@ -5,12 +5,8 @@
 
 namespace orvan {
 
-bool is_own_page(const vitrine::Window& window) {
-    const support::Expected<std::string> current = window.webview().current_url();
-    if (!current) {
-        return false;
-    }
-    return is_own_page_at(window.label(), *current, builtin_start_url());
+bool is_own_page(const vitrine::Window& window, std::string_view document_url) {
+    return is_own_page_at(window.label(), document_url, builtin_start_url());
 }
 
 }  // namespace orvan

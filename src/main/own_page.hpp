@@ -17,8 +17,11 @@ inline constexpr std::string_view kMainWindowLabel = "main";
 bool is_own_page_at(std::string_view window_label, std::string_view current_url,
                     std::string_view start_url);
 
-// The own-page rule for a window, against the built-in start address (never a
-// command-line override). Callable from the event loop and from tasks.
-bool is_own_page(const vitrine::Window& window);
+// The own-page rule for a call: the calling window, and the document that
+// made the call as the engine reported it (the invocation's document URL,
+// never the web view's current address, which runs ahead during a
+// navigation), against the built-in start address (never a command-line
+// override). Callable from the event loop and from tasks.
+bool is_own_page(const vitrine::Window& window, std::string_view document_url);
 
 }  // namespace orvan

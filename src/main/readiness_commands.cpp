@@ -11,7 +11,7 @@ void app_ready_command(vitrine::Invocation& call) {
         call.reject(window.error());
         return;
     }
-    if (!is_own_page(*window)) {
+    if (!is_own_page(*window, call.document_url())) {
         call.reject("ready: not the application's own page");
         return;
     }
@@ -24,7 +24,7 @@ void gate_command(vitrine::Invocation& call) {
         call.reject(window.error());
         return;
     }
-    if (!is_own_page(*window)) {
+    if (!is_own_page(*window, call.document_url())) {
         call.reject("gate: not the application's own page");
         return;
     }

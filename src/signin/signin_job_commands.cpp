@@ -49,7 +49,7 @@ std::optional<vitrine::Window> calling_window(vitrine::Invocation& call) {
 
 // Answers "no", and says so, when the own-page rule refuses the caller.
 bool refused_unless_own(vitrine::Invocation& call, const vitrine::Window& window) {
-    if (is_own_page(window)) {
+    if (is_own_page(window, call.document_url())) {
         return false;
     }
     call.reject("no");

@@ -25,7 +25,7 @@ void signin_state_command(vitrine::Invocation& call) {
         call.reject(window.error());
         return;
     }
-    if (!is_own_page(*window)) {
+    if (!is_own_page(*window, call.document_url())) {
         call.reject("no");
         return;
     }

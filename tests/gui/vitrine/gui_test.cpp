@@ -95,65 +95,6 @@ TEST(VitrineGui, InvokeRoundTripsValuesAndErrors) {
     EXPECT_EQ(run.reports["version"], json({{"ok", std::string(framework_version())}}));
 }
 
-TEST(VitrineGui, CallsWithoutTheKeyOrRefusedNeverReachTheHandler) {
-    std::string page = std::string(kPageHelpers) + R"(<script>
-const raw = body => window.webkit.messageHandlers.vitrine.postMessage(JSON.stringify(body))
-    .then(r => JSON.parse(r), e => ({rejected: String(e)}));
-(async () => {
-  report('guessed', await raw({key: 'guess', origin: location.origin, cmd: 'echo', args: {}}));
-  report('keyless', await raw({origin: location.origin, cmd: 'echo', args: {}}));
-  report('acl', await outcome(inv('secret')));
-})();
-</script>)";
-    GuiRun run;
-    run.done = [](const json& r) { return r.contains("acl"); };
-    ASSERT_EQ(run.run(test_context({{"/index.html", page}}, {"report", "echo"}),
-                      open_main(main_window(FirstPage::asset("index.html")))),
-              0)
-        << run.reports.dump();
-    EXPECT_EQ(run.reports["guessed"], json({{"err", "Command echo refused: invalid invoke key"}}));
-    EXPECT_EQ(run.reports["keyless"],
-              json({{"err", "invalid invoke message: \"key\" must be a string"}}));
-    EXPECT_EQ(run.reports["acl"], json({{"err", "Command secret not allowed by ACL"}}));
-    EXPECT_TRUE(run.seen.empty());
-}
-
-TEST(VitrineGui, CrossOriginFramesCannotCall) {
-    // The top page is on 127.0.0.1, its frame on localhost: same server,
-    // another origin. The frame even claims the top page's origin.
-    std::string top = std::string(kPageHelpers) + R"(<script>
-window.addEventListener('message', e => report('frame', e.data));
-const frame = document.createElement('iframe');
-frame.src = 'http://localhost:' + location.port + '/frame.html';
-document.documentElement.appendChild(frame);
-</script>)";
-    std::string frame = R"(<script>
-const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vitrine;
-const result = {api: typeof window.__VITRINE__, channel: !!h};
-const send = () => parent.postMessage(result, '*');
-if (h) {
-  const claimed = 'http://127.0.0.1:' + location.port;
-  h.postMessage(JSON.stringify({key: 'guess', origin: claimed, cmd: 'echo', args: {}}))
-      .then(r => { result.answer = JSON.parse(r); send(); },
-            e => { result.answer = String(e); send(); });
-} else { send(); }
-</script>)";
-    TestServer server({{"/top.html", top}, {"/frame.html", frame}});
-    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/top.html";
-    GuiRun run;
-    run.done = [](const json& r) { return r.contains("frame"); };
-    ASSERT_EQ(
-        run.run(test_context({}, {"report", "echo"}), open_main(main_window(FirstPage::url(url)))),
-        0)
-        << run.reports.dump();
-    EXPECT_EQ(run.reports["frame"]["api"], "undefined");
-    if (run.reports["frame"]["channel"] == true) {
-        EXPECT_EQ(run.reports["frame"]["answer"],
-                  json({{"err", "Command echo refused: invalid invoke key"}}));
-    }
-    EXPECT_TRUE(run.seen.empty());
-}
-
 TEST(VitrineGui, EmittedEventsReachPageListeners) {
     std::string page = std::string(kPageHelpers) + R"(<script>
 window.__VITRINE__.event.listen('orvan://ping', e => report('got', e.payload))
@@ -269,10 +210,15 @@ TEST(VitrineGui, FailedNavigationsReachTheLoadFailedHook) {
         }
         window->webview().on_load_failed([&, app](WebView& view, const LoadFailure& failure) {
             failures.push_back(failure);
+            fprintf(stderr, "DBG failure %zu %s %d\n", failures.size(), failure.uri.c_str(),
+                    (int)failure.status);
             if (failures.size() < cases.size()) {
                 view.navigate(cases[failures.size()].url);
-            } else {
-                app.exit(0);
+            } else if (failures.size() == cases.size()) {
+                std::thread([app] {
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    app.post([app] { app.exit(0); });
+                }).detach();
             }
         });
         window->webview().navigate(cases[0].url);

@@ -14,7 +14,6 @@ Context test_context(std::map<std::string, std::string> assets,
                      const std::vector<std::string>& commands) {
     Context context;
     context.assets = std::make_shared<MapAssets>(std::move(assets));
-    context.page_api_scripts = {std::string(page_api_script())};
     acl::CallerPatterns callers;
     callers.windows = {"main"};
     callers.local = true;
@@ -50,6 +49,7 @@ int GuiRun::run(Context context, SetupHook setup, std::chrono::seconds timeout) 
             {
                 std::lock_guard lock(mutex);
                 seen.push_back(inv.command());
+                seen_documents.push_back(inv.document_url());
             }
             if (inv.command() == "echo") {
                 inv.resolve(

@@ -33,8 +33,10 @@ class MapAssets : public AssetStore {
 // "report" command ({name, value}); the run ends when `done` says so, or
 // with exit code 2 when the time is up.
 struct GuiRun {
-    // The commands (other than "report") that reached the handler.
+    // The commands (other than "report") that reached the handler, and the
+    // document that made each, as the invocation names it.
     std::vector<std::string> seen;
+    std::vector<std::string> seen_documents;
     nlohmann::json reports = nlohmann::json::object();
     // Extra commands; return false to decline.
     std::function<bool(Invocation&)> extra;

@@ -86,9 +86,18 @@ void TestServer::answer(int client) {
     auto first_space = request.find(' ');
     auto second_space = request.find(' ', first_space + 1);
     std::string path = request.substr(first_space + 1, second_space - first_space - 1);
+    if (path.starts_with("/slow/")) {
+        const auto until = std::chrono::steady_clock::now() + kSlowAnswer;
+        while (!stopping_ && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
     auto page = pages_.find(path);
     std::string status = page == pages_.end() ? "404 Not Found" : "200 OK";
     std::string body = page == pages_.end() ? "not found" : page->second;
+    for (auto at = body.find("%PORT%"); at != std::string::npos; at = body.find("%PORT%", at)) {
+        body.replace(at, 6, std::to_string(port_));
+    }
     std::string reply = "HTTP/1.0 " + status +
                         "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,7 +10,10 @@
 namespace vitrine::testing {
 
 // A plain HTTP/1.0 server on 127.0.0.1 and a free port, serving fixed pages
-// by path (every request gets "Connection: close").
+// by path (every request gets "Connection: close"). Pages whose path starts
+// with "/slow/" are answered after kSlowAnswer, for navigations that stay
+// pending a while. "%PORT%" in a page is served as the server's port, so
+// pages can name each other before the port is known.
 class TestServer {
   public:
     explicit TestServer(std::map<std::string, std::string> pages);
@@ -18,6 +22,8 @@ class TestServer {
     TestServer& operator=(const TestServer&) = delete;
 
     std::uint16_t port() const { return port_; }
+
+    static constexpr std::chrono::milliseconds kSlowAnswer{2500};
 
   private:
     void serve();

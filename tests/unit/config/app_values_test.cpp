@@ -70,8 +70,6 @@ TEST(AppContext, AssemblesEverything) {
     ASSERT_TRUE(context.acl.resolved);
     EXPECT_EQ(context.acl.resolved->allowed_commands.size(), 112u);
     EXPECT_EQ(context.acl.manifests.size(), 11u);
-    ASSERT_EQ(context.page_api_scripts.size(), 1u);
-    EXPECT_EQ(context.page_api_scripts[0], vitrine::page_api_script());
 }
 
 }  // namespace

@@ -17,17 +17,35 @@ std::shared_ptr<const acl::ResolvedAccessTable> table_for_main() {
     callers.windows = {"main"};
     callers.local = true;
     callers.remote_urls = {"https://app.example"};
-    auto table = acl::allow_commands(
-        {"echo", "fail", "drop", "twice", "task", "nope", "plugin:tray|new", "plugin:menu|new",
-         "plugin:app|version", "plugin:window|inner_size", "plugin:event|listen"},
-        callers);
+    auto table = acl::allow_commands({"echo", "bytes", "fail", "drop", "twice", "task", "nope",
+                                      "plugin:tray|new", "plugin:menu|new", "plugin:app|version",
+                                      "plugin:window|inner_size", "plugin:event|listen"},
+                                     callers);
     EXPECT_TRUE(table.has_value()) << (table ? "" : table.error());
     return std::make_shared<acl::ResolvedAccessTable>(std::move(*table));
 }
 
-std::string message(std::string_view cmd, json args = json::object(), std::string_view key = kKey,
-                    std::string_view origin = "https://app.example") {
-    return json{{"key", key}, {"origin", origin}, {"cmd", cmd}, {"args", args}}.dump();
+// One call as a window's top document makes it: the engine names the
+// document, the body is the JSON text of the arguments.
+struct Call {
+    std::string command;
+    std::string body = "{}";
+    detail::CallerDocument caller = {"main", "main", "https://app.example/app/page?x=1#f"};
+    bool byte_body = false;
+};
+
+Call message(std::string_view cmd, json args = json::object()) {
+    return Call{std::string(cmd), args.dump()};
+}
+
+Call from(detail::CallerDocument caller, std::string_view cmd) {
+    Call c = message(cmd);
+    c.caller = std::move(caller);
+    return c;
+}
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
 }
 
 class BridgeTest : public ::testing::Test {
@@ -52,6 +70,8 @@ class BridgeTest : public ::testing::Test {
         const std::string& cmd = inv.command();
         if (cmd == "echo") {
             inv.resolve(std::get<json>(inv.payload())["value"]);
+        } else if (cmd == "bytes") {
+            inv.resolve(std::get<std::vector<std::uint8_t>>(inv.payload()));
         } else if (cmd == "fail") {
             inv.reject("boom");
         } else if (cmd == "drop") {
@@ -70,17 +90,14 @@ class BridgeTest : public ::testing::Test {
         return true;
     }
 
-    // Sends one message as the page of `caller` and returns the one answer.
-    json call(const std::string& text, detail::Caller caller = main_caller()) {
+    // Sends one call and returns the one answer.
+    json call(const Call& c) {
         auto replier = std::make_shared<RecordingReplier>();
-        app->core->run_on_loop([&] { app->core->handle_message(text, caller, replier); });
+        const detail::CallRequest request{c.caller, c.command, c.byte_body, c.body};
+        app->core->run_on_loop([&] { app->core->handle_call(request, replier); });
         auto answers = replier->wait_for(1);
         EXPECT_EQ(answers.size(), 1u);
         return answers.empty() ? json() : json::parse(answers.front());
-    }
-
-    static detail::Caller main_caller() {
-        return {"main", "main", "https://app.example/app/page?x=1#f"};
     }
 
     std::vector<std::string> seen_commands() {
@@ -95,44 +112,64 @@ class BridgeTest : public ::testing::Test {
 
 struct RefusedCase {
     const char* name;
-    std::string message;
-    detail::Caller caller;
+    Call call;
     std::string error;
 };
 
+// Every refusal is decided on the document the engine named and on the
+// size and shape of the body, before any handler runs.
 TEST_F(BridgeTest, RefusedCallsNeverReachTheHandler) {
-    const detail::Caller main = main_caller();
+    Call oversized = message("echo");
+    oversized.body = "\"" + std::string(64u << 20, 'a') + "\"";
+    Call bad_json = message("echo");
+    bad_json.body = "{oops";
+    Call deep = message("echo");
+    deep.body = nested(200000);
+    Call just_too_deep = message("echo");
+    just_too_deep.body = nested(129);
     const RefusedCase cases[] = {
-        {"wrong key", message("echo", {}, "guess"), main,
-         "Command echo refused: invalid invoke key"},
-        {"empty key", message("echo", {}, ""), main, "Command echo refused: invalid invoke key"},
-        {"no key", json{{"origin", "https://app.example"}, {"cmd", "echo"}}.dump(), main,
-         "invalid invoke message: \"key\" must be a string"},
-        {"not json", "{oops", main, "invalid invoke message"},
-        {"other origin", message("echo", {}, kKey, "https://evil.example"), main,
-         "Command echo refused: the calling document is not the web view's current page"},
-        {"port differs", message("echo", {}, kKey, "https://app.example:8443"), main,
-         "Command echo refused: the calling document is not the web view's current page"},
-        {"opaque page",
-         message("echo", {}, kKey, "null"),
-         {"main", "main", "about:blank"},
-         "Command echo refused: the calling document is not the web view's current page"},
-        {"not granted", message("secret"), main, "Command secret not allowed by ACL"},
-        {"case differs", message("Echo"), main, "Command Echo not allowed by ACL"},
-        {"other window",
-         message("echo"),
-         {"other", "other", "https://app.example/"},
+        {"not granted", message("secret"), "Command secret not allowed by ACL"},
+        {"case differs", message("Echo"), "Command Echo not allowed by ACL"},
+        {"other window", from({"other", "other", "https://app.example/"}, "echo"),
          "Command echo not allowed by ACL"},
-        {"other site",
-         message("echo", {}, kKey, "https://evil.example"),
-         {"main", "main", "https://evil.example/"},
+        {"other site", from({"main", "main", "https://evil.example/"}, "echo"),
          "Command echo not allowed by ACL"},
+        {"other port", from({"main", "main", "https://app.example:8443/"}, "echo"),
+         "Command echo not allowed by ACL"},
+        {"plain http", from({"main", "main", "http://app.example/"}, "echo"),
+         "Command echo not allowed by ACL"},
+        {"opaque document", from({"main", "main", "about:blank"}, "echo"),
+         "Command echo not allowed by ACL"},
+        {"data document", from({"main", "main", "data:text/html,x"}, "echo"),
+         "Command echo not allowed by ACL"},
+        {"no document url", from({"main", "main", ""}, "echo"), "Command echo not allowed by ACL"},
+        {"too large", oversized,
+         "Command echo refused: the arguments are larger than 67108864 bytes"},
+        {"not json", bad_json, "Command echo refused: the arguments are not JSON"},
+        {"nested 200000 deep", deep,
+         "Command echo refused: the arguments are nested more than 128 levels deep"},
+        {"nested 129 deep", just_too_deep,
+         "Command echo refused: the arguments are nested more than 128 levels deep"},
     };
     for (const auto& c : cases) {
-        json answer = call(c.message, c.caller);
-        EXPECT_EQ(answer, json({{"err", c.error}})) << c.name;
+        EXPECT_EQ(call(c.call), json({{"err", c.error}})) << c.name;
     }
     EXPECT_TRUE(seen_commands().empty());
+}
+
+// A foreign document's body is not even read: a huge or broken body from a
+// caller that may not call gets the access refusal, not a parse error.
+TEST_F(BridgeTest, TheSenderIsJudgedBeforeTheBody) {
+    Call foreign = from({"main", "main", "https://evil.example/"}, "echo");
+    foreign.body = nested(200000);
+    EXPECT_EQ(call(foreign), json({{"err", "Command echo not allowed by ACL"}}));
+}
+
+TEST_F(BridgeTest, NestingUpToTheLimitIsAccepted) {
+    Call deep = message("echo");
+    deep.body = R"({"value":)" + nested(127) + "}";
+    json answer = call(deep);
+    ASSERT_TRUE(answer.contains("ok")) << answer.dump().substr(0, 200);
 }
 
 TEST_F(BridgeTest, WithoutATableEveryCallIsRefused) {
@@ -145,15 +182,16 @@ TEST_F(BridgeTest, WithoutATableEveryCallIsRefused) {
     options.label = "main";
     ASSERT_TRUE(bare.core->handle().open_window(options).has_value());
     auto replier = std::make_shared<RecordingReplier>();
-    bare.core->run_on_loop(
-        [&] { bare.core->handle_message(message("echo"), main_caller(), replier); });
+    const Call c = message("echo");
+    const detail::CallRequest request{c.caller, c.command, false, c.body};
+    bare.core->run_on_loop([&] { bare.core->handle_call(request, replier); });
     EXPECT_EQ(replier->wait_for(1),
               std::vector<std::string>{R"({"err":"Command echo not allowed by ACL"})"});
 }
 
 struct RoutedCase {
     const char* name;
-    std::string message;
+    Call message;
     json answer;
 };
 
@@ -179,10 +217,16 @@ TEST_F(BridgeTest, AllowedCallsAreRoutedAndAnsweredOnce) {
     }
 }
 
-TEST_F(BridgeTest, LocalPagesCarryTheirOwnOrigin) {
-    json answer = call(message("echo", {{"value", 5}}, kKey, "vitrine://localhost"),
-                       {"main", "main", "vitrine://localhost/index.html"});
-    EXPECT_EQ(answer, json({{"ok", 5}}));
+TEST_F(BridgeTest, LocalPagesAreJudgedAsLocal) {
+    Call local = message("echo", {{"value", 5}});
+    local.caller.url = "vitrine://localhost/index.html";
+    EXPECT_EQ(call(local), json({{"ok", 5}}));
+}
+
+TEST_F(BridgeTest, ByteBodiesReachTheCommandAsBytes) {
+    Call bytes{"bytes", std::string("\x00\xff\x10", 3)};
+    bytes.byte_body = true;
+    EXPECT_EQ(call(bytes), json({{"ok", {0, 255, 16}}}));
 }
 
 TEST_F(BridgeTest, ListenersBelongToTheDocumentThatRegisteredThem) {
@@ -208,18 +252,12 @@ TEST_F(BridgeTest, ListenersBelongToTheDocumentThatRegisteredThem) {
     EXPECT_EQ(scripts.size(), 1u);
 }
 
-TEST_F(BridgeTest, PageScriptsGetTheInvokeKey) {
-    Context context;
-    context.page_api_scripts = {"var k='__VITRINE_INVOKE_KEY__';", "plain"};
-    FakeApp keyed(std::move(context));
+TEST_F(BridgeTest, WindowLabelsAreUnique) {
     WindowOptions options;
-    options.label = "w";
-    ASSERT_TRUE(keyed.core->handle().open_window(options).has_value());
-    EXPECT_EQ(keyed.backend->last_page_scripts,
-              (std::vector<std::string>{"var k='k3y';", "plain"}));
-    auto again = keyed.core->handle().open_window(options);
+    options.label = "main";
+    auto again = app->core->handle().open_window(options);
     ASSERT_FALSE(again.has_value());
-    EXPECT_EQ(again.error(), "a window labelled `w` already exists");
+    EXPECT_EQ(again.error(), "a window labelled `main` already exists");
 }
 
 }  // namespace
@@ -228,24 +266,10 @@ TEST_F(BridgeTest, PageScriptsGetTheInvokeKey) {
 namespace vitrine::testing {
 namespace {
 
-TEST(OriginTest, DocumentOriginsAsThePageReportsThem) {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"https://app.example/a?b#c", "https://app.example"},
-        {"https://APP.example:443/", "https://app.example"},
-        {"https://app.example:8443/", "https://app.example:8443"},
-        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080"},
-        {"https://user:pw@app.example/", "https://app.example"},
-        {"vitrine://localhost/index.html", "vitrine://localhost"},
-        {"about:blank", std::nullopt},
-        {"data:text/html,x", std::nullopt},
-        {"file:///tmp/x.html", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [url, origin] : cases) {
-        EXPECT_EQ(detail::document_origin(url), origin) << url;
-    }
+TEST(OriginTest, LocalPagesAreThoseOfTheAssetScheme) {
     EXPECT_TRUE(detail::is_local_url("vitrine://localhost/index.html"));
     EXPECT_FALSE(detail::is_local_url("https://localhost/vitrine"));
+    EXPECT_FALSE(detail::is_local_url("about:blank"));
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ void FakeBackend::loop() {
 }
 
 support::Expected<std::shared_ptr<detail::WindowBackend>> FakeBackend::create_window(
-    const WindowOptions& options, const std::vector<std::string>& page_scripts) {
-    last_page_scripts = page_scripts;
+    const WindowOptions& options) {
     auto window = std::make_shared<FakeWindow>(options.label, first_url);
     created.push_back(window);
     return std::shared_ptr<detail::WindowBackend>(window);
@@ -70,7 +69,7 @@ FakeApp::FakeApp(Context context, CommandHandler handler) {
     auto owned = std::make_unique<FakeBackend>();
     backend = owned.get();
     core = std::make_shared<detail::AppCore>(std::move(context), std::move(handler), SetupHook{},
-                                             std::move(owned), kKey);
+                                             std::move(owned));
     backend->attach(core.get());
     for (auto& plugin : detail::core_plugins(*core)) {
         core->register_plugin(std::move(plugin));

@@ -73,10 +73,9 @@ class FakeBackend : public detail::Backend {
     int run(std::function<void()>) override { return 0; }
     void quit(int code) override { exit_code = code; }
     support::Expected<std::shared_ptr<detail::WindowBackend>> create_window(
-        const WindowOptions& options, const std::vector<std::string>& page_scripts) override;
+        const WindowOptions& options) override;
 
     std::string first_url = "https://app.example/start";
-    std::vector<std::string> last_page_scripts;
     std::atomic<int> exit_code{-1};
     std::vector<std::shared_ptr<FakeWindow>> created;
 
@@ -116,7 +115,5 @@ struct FakeApp {
     FakeBackend* backend;
     std::shared_ptr<detail::AppCore> core;
 };
-
-inline constexpr const char* kKey = "k3y";
 
 }  // namespace vitrine::testing

@@ -8,11 +8,13 @@
 
 namespace vitrine::detail {
 
-GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets)
+GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets,
+                       const std::string& extension_directory)
     : assets_(std::move(assets)),
       loop_thread_(std::this_thread::get_id()),
       posted_work_([this] { drain(); }) {
     web_context_ = webkit_web_context_new();
+    webkit_web_context_set_web_extensions_directory(web_context_, extension_directory.c_str());
     register_asset_scheme(web_context_, assets_);
     trust_test_certificate(web_context_);
 }
@@ -75,9 +77,9 @@ void GtkBackend::quit(int code) {
 }
 
 support::Expected<std::shared_ptr<WindowBackend>> GtkBackend::create_window(
-    const WindowOptions& options, const std::vector<std::string>& page_scripts) {
-    auto window = std::make_shared<GtkWindowBackend>(core_->weak_from_this(), web_context_, options,
-                                                     page_scripts);
+    const WindowOptions& options) {
+    auto window =
+        std::make_shared<GtkWindowBackend>(core_->weak_from_this(), web_context_, options);
     window->install(options);
     return std::shared_ptr<WindowBackend>(window);
 }

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/backend.hpp"
@@ -15,7 +16,9 @@ class AppCore;
 // The GTK main loop and the WebKit web context shared by every window.
 class GtkBackend : public Backend {
   public:
-    explicit GtkBackend(std::shared_ptr<const AssetStore> assets);
+    // `extension_directory` holds the framework's web process extension; it is
+    // set before any web process starts.
+    GtkBackend(std::shared_ptr<const AssetStore> assets, const std::string& extension_directory);
     ~GtkBackend() override;
 
     // Must be called once, before run(), with the core that owns this backend.
@@ -26,7 +29,7 @@ class GtkBackend : public Backend {
     int run(std::function<void()> on_ready) override;
     void quit(int code) override;
     support::Expected<std::shared_ptr<WindowBackend>> create_window(
-        const WindowOptions& options, const std::vector<std::string>& page_scripts) override;
+        const WindowOptions& options) override;
 
   private:
     static gboolean ready_source(gpointer self);

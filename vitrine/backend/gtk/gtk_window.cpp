@@ -3,23 +3,20 @@
 #include <algorithm>
 
 #include "bridge/origin.hpp"
+#include "bridge/wire.hpp"
+#include "call_reply.hpp"
 #include "core/app_core.hpp"
 #include "load_error_status.hpp"
-#include "script_reply.hpp"
 
 namespace vitrine::detail {
 namespace {
-
-constexpr const char* kMessageHandler = "vitrine";
 
 GtkWindowBackend* self_of(gpointer data) {
     return static_cast<GtkWindowBackend*>(data);
 }
 
-gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
-                                  WebKitScriptMessageReply* reply, gpointer data) {
-    self_of(data)->on_script_message(message, reply);
-    return TRUE;
+gboolean on_user_message_signal(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+    return self_of(data)->on_user_message(message) ? TRUE : FALSE;
 }
 
 gboolean on_load_failed_signal(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
@@ -107,18 +104,12 @@ int pixels(double logical) {
 }  // namespace
 
 GtkWindowBackend::GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
-                                   const WindowOptions& options,
-                                   const std::vector<std::string>& page_scripts)
+                                   const WindowOptions& options)
     : core_(std::move(core)), label_(options.label) {
     content_ = webkit_user_content_manager_new();
-    for (const auto& script : page_scripts) {
-        add_top_frame_script(content_, script);
-    }
     for (const auto& script : options.init_scripts) {
         add_top_frame_script(content_, script);
     }
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        content_, kMessageHandler, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                          "user-content-manager", content_, nullptr));
     g_object_ref_sink(view_);
@@ -146,9 +137,8 @@ GtkWindowBackend::GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext
 }
 
 void GtkWindowBackend::install(const WindowOptions& options) {
-    content_signal_ = g_signal_connect(content_, "script-message-with-reply-received::vitrine",
-                                       G_CALLBACK(on_script_message_signal), this);
     view_signals_ = {
+        g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message_signal), this),
         g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed_signal), this),
         g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors_signal),
                          this),
@@ -177,10 +167,6 @@ void GtkWindowBackend::install(const WindowOptions& options) {
 }
 
 GtkWindowBackend::~GtkWindowBackend() {
-    if (content_signal_) {
-        g_signal_handler_disconnect(content_, content_signal_);
-    }
-    webkit_user_content_manager_unregister_script_message_handler(content_, kMessageHandler);
     for (gulong id : view_signals_) {
         g_signal_handler_disconnect(view_, id);
     }
@@ -397,17 +383,30 @@ void GtkWindowBackend::set_load_failed_handler(LoadFailedHandler handler) {
     load_failed_ = std::move(handler);
 }
 
-void GtkWindowBackend::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-    auto replier = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
-    auto core = core_.lock();
-    if (!core || !alive() || !jsc_value_is_string(message)) {
-        replier->send(encode_answer(support::unexpected(std::string("invalid invoke message"))));
-        return;
+bool GtkWindowBackend::on_user_message(WebKitUserMessage* message) {
+    if (g_strcmp0(webkit_user_message_get_name(message), wire::kInvokeMessage) != 0) {
+        return false;
     }
-    char* text = jsc_value_to_string(message);
-    Caller caller{label_, label_, current_url()};
-    core->handle_message(text, caller, replier);
-    g_free(text);
+    auto replier = std::make_shared<CallReply>(message);
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    auto core = core_.lock();
+    if (!core || !alive() || !parameters ||
+        !g_variant_is_of_type(parameters, G_VARIANT_TYPE(wire::kInvokeParameters))) {
+        replier->send(encode_answer(support::unexpected(std::string("invalid invoke message"))));
+        return true;
+    }
+    const char* document_url = nullptr;
+    const char* command = nullptr;
+    gboolean byte_body = FALSE;
+    GVariant* body = nullptr;
+    g_variant_get(parameters, "(&s&sb@ay)", &document_url, &command, &byte_body, &body);
+    gsize size = 0;
+    const void* bytes = g_variant_get_fixed_array(body, &size, 1);
+    CallRequest request{CallerDocument{label_, label_, document_url}, command, byte_body != FALSE,
+                        std::string_view(static_cast<const char*>(bytes), size)};
+    core->handle_call(request, replier);
+    g_variant_unref(body);
+    return true;
 }
 
 void GtkWindowBackend::report_failure(const char* uri, WebErrorStatus status) {

@@ -20,7 +20,7 @@ class GtkWindowBackend : public WindowBackend,
   public:
     // Builds the widgets; call install() before using the window.
     GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
-                     const WindowOptions& options, const std::vector<std::string>& page_scripts);
+                     const WindowOptions& options);
     ~GtkWindowBackend() override;
 
     // Connects the signals (they hold a weak reference to this window) and
@@ -63,7 +63,7 @@ class GtkWindowBackend : public WindowBackend,
     void set_load_failed_handler(LoadFailedHandler handler) override;
 
     // Signal entry points.
-    void on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
+    bool on_user_message(WebKitUserMessage* message);
     bool on_load_failed(const char* uri, const GError* error);
     bool on_tls_errors(const char* uri, GTlsCertificateFlags flags);
     void on_load_committed();
@@ -91,7 +91,6 @@ class GtkWindowBackend : public WindowBackend,
     bool initially_focused_ = false;
     std::vector<gulong> window_signals_;
     std::vector<gulong> view_signals_;
-    gulong content_signal_ = 0;
 };
 
 }  // namespace vitrine::detail

@@ -58,8 +58,6 @@ struct Context {
     std::shared_ptr<const AssetStore> assets;
     Icon default_window_icon;
     acl::Tables acl;
-    // Scripts injected first into every web view's top frame (the page API).
-    std::vector<std::string> page_api_scripts;
 };
 
 }  // namespace vitrine

@@ -32,7 +32,7 @@ using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 class Invocation {
   public:
     Invocation(std::string command, InvokePayload payload, std::optional<Window> window, App app,
-               std::shared_ptr<detail::AnswerSlot> answer);
+               std::shared_ptr<detail::AnswerSlot> answer, std::string document_url = {});
     Invocation(Invocation&&) noexcept;
     Invocation& operator=(Invocation&&) noexcept;
     Invocation(const Invocation&) = delete;
@@ -46,6 +46,11 @@ class Invocation {
     // The window whose web view called; an error when the caller is not a
     // window's web view.
     support::Expected<Window> window() const;
+
+    // The URL of the document that made the call, as the engine reported it
+    // at the time of the call. Rules about "the calling page" judge this, not
+    // the web view's current address, which runs ahead during a navigation.
+    const std::string& document_url() const { return document_url_; }
 
     // Argument decoding. Errors are the framework's texts, ready to reject
     // with: a missing required key names the command and the key; a value of
@@ -84,6 +89,7 @@ class Invocation {
     std::optional<Window> window_;
     App app_;
     std::shared_ptr<detail::AnswerSlot> answer_;
+    std::string document_url_;
 };
 
 }  // namespace vitrine

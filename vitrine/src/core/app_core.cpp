@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "bridge/call_message.hpp"
-#include "bridge/invoke_key.hpp"
+#include "bridge/call_payload.hpp"
 #include "bridge/origin.hpp"
+#include "bridge/wire.hpp"
 #include "support/url.hpp"
 #include "vitrine/acl/decision.hpp"
-#include "vitrine/page_api.hpp"
 
 namespace vitrine::detail {
 namespace {
@@ -21,14 +20,6 @@ std::string refusal(std::string_view command, std::string_view why) {
 
 std::string acl_refusal(std::string_view command) {
     return "Command " + std::string(command) + " not allowed by ACL";
-}
-
-std::string fill_invoke_key(std::string script, std::string_view key) {
-    for (auto at = script.find(kInvokeKeyPlaceholder); at != std::string::npos;
-         at = script.find(kInvokeKeyPlaceholder, at + key.size())) {
-        script.replace(at, kInvokeKeyPlaceholder.size(), key);
-    }
-    return script;
 }
 
 // Lets a thread wait for work it posted; the work counts as dropped when
@@ -57,12 +48,11 @@ struct CompletionGuard {
 }  // namespace
 
 AppCore::AppCore(Context context, CommandHandler handler, SetupHook setup,
-                 std::unique_ptr<Backend> backend, std::string invoke_key)
+                 std::unique_ptr<Backend> backend)
     : context_(std::move(context)),
       handler_(std::move(handler)),
       setup_(std::move(setup)),
-      backend_(std::move(backend)),
-      invoke_key_(std::move(invoke_key)) {}
+      backend_(std::move(backend)) {}
 
 AppCore::~AppCore() {
     posted_.close();
@@ -149,14 +139,6 @@ void* AppCore::state(std::type_index type) const {
     return it == states_.end() ? nullptr : it->second.get();
 }
 
-std::vector<std::string> AppCore::page_scripts() const {
-    std::vector<std::string> scripts;
-    for (const auto& script : context_.page_api_scripts) {
-        scripts.push_back(fill_invoke_key(script, invoke_key_));
-    }
-    return scripts;
-}
-
 support::Expected<Window> AppCore::open_window(const WindowOptions& options) {
     if (options.label.empty()) {
         return support::unexpected(std::string("a window needs a label"));
@@ -168,7 +150,7 @@ support::Expected<Window> AppCore::open_window(const WindowOptions& options) {
     if (!filled.icon && context_.default_window_icon.width > 0) {
         filled.icon = context_.default_window_icon;
     }
-    auto created = backend_->create_window(filled, page_scripts());
+    auto created = backend_->create_window(filled);
     if (!created) {
         return support::unexpected(created.error());
     }
@@ -234,36 +216,33 @@ void AppCore::register_plugin(std::unique_ptr<Plugin> plugin) {
     plugins_.push_back(std::move(plugin));
 }
 
-void AppCore::handle_message(std::string_view message, const Caller& caller,
-                             std::shared_ptr<Replier> replier) {
-    auto call = parse_call_message(message);
-    if (!call) {
-        replier->send(encode_answer(support::unexpected(call.error())));
+void AppCore::handle_call(const CallRequest& request, std::shared_ptr<Replier> replier) {
+    auto refuse = [&replier](std::string text) {
+        replier->send(encode_answer(support::unexpected(std::move(text))));
+    };
+    const std::string command(request.command);
+    // The sender first, from what the engine says about it; the body is not
+    // even looked at for a call that may not be made.
+    const CallerDocument& caller = request.caller;
+    const std::optional<support::Url> page = support::parse_url(caller.url);
+    if (!page) {
+        refuse(acl_refusal(command));
         return;
     }
-    const std::string& command = call->command;
-    if (!keys_equal(call->key, invoke_key_)) {
-        replier->send(encode_answer(support::unexpected(refusal(command, "invalid invoke key"))));
-        return;
-    }
-    // The web view's own URL, parsed once for the origin check and the
-    // access decision.
-    const std::optional<support::Url> page = support::parse_url(caller.current_url);
-    const std::optional<std::string> origin = page ? document_origin(*page) : std::nullopt;
-    if (!origin || *origin != call->origin) {
-        replier->send(encode_answer(support::unexpected(
-            refusal(command, "the calling document is not the web view's current page"))));
-        return;
-    }
-    const bool local = is_local_url(*page);
     if (!context_.acl.resolved) {
-        replier->send(encode_answer(support::unexpected(acl_refusal(command))));
+        refuse(acl_refusal(command));
         return;
     }
     acl::CallSite site{command, caller.window_label, caller.webview_label,
-                       acl::ExecutionContext{local, caller.current_url}};
+                       acl::ExecutionContext{is_local_url(*page), caller.url}};
     if (auto refused = acl::decide(*context_.acl.resolved, site, &*page)) {
-        replier->send(encode_answer(support::unexpected(std::move(*refused))));
+        refuse(std::move(*refused));
+        return;
+    }
+    auto payload = read_call_payload(request.byte_body, request.body, wire::kMaxBodyBytes,
+                                     wire::kMaxNestingDepth);
+    if (!payload) {
+        refuse(refusal(command, payload.error()));
         return;
     }
     auto slot = std::make_shared<AnswerSlot>(weak_from_this(), std::move(replier), command);
@@ -271,7 +250,8 @@ void AppCore::handle_message(std::string_view message, const Caller& caller,
     if (auto w = find(caller.window_label)) {
         window = make_handle(w);
     }
-    Invocation invocation(command, std::move(call->payload), std::move(window), handle(), slot);
+    Invocation invocation(command, std::move(*payload), std::move(window), handle(), slot,
+                          caller.url);
     route(std::move(invocation), slot);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/answer_slot.hpp"
+#include "bridge/call_request.hpp"
 #include "core/backend.hpp"
 #include "core/event_hub.hpp"
 #include "core/loop_queue.hpp"
@@ -21,22 +22,14 @@
 
 namespace vitrine::detail {
 
-// Who called, as the backend knows it (never as the page claims it).
-struct Caller {
-    std::string window_label;
-    std::string webview_label;
-    std::string current_url;  // the web view's own current URI
-};
-
 // The shared state behind every App handle.
 class AppCore : public std::enable_shared_from_this<AppCore> {
   public:
     AppCore(Context context, CommandHandler handler, SetupHook setup,
-            std::unique_ptr<Backend> backend, std::string invoke_key);
+            std::unique_ptr<Backend> backend);
     ~AppCore();
 
     const Context& context() const { return context_; }
-    const std::string& invoke_key() const { return invoke_key_; }
     App handle() { return App(shared_from_this()); }
 
     // The loop.
@@ -66,9 +59,10 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     // Plugins, in registration order.
     void register_plugin(std::unique_ptr<Plugin> plugin);
 
-    // One message from a page: checks, access decision, routing. Loop thread.
-    void handle_message(std::string_view message, const Caller& caller,
-                        std::shared_ptr<Replier> replier);
+    // One call from a window's top document: the access decision on the
+    // calling document, then the bounded read of its body, then routing.
+    // Loop thread.
+    void handle_call(const CallRequest& request, std::shared_ptr<Replier> replier);
 
     Runtime& runtime();
 
@@ -78,14 +72,12 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     // Loop thread only: the last reference to a native window must be
     // released there.
     std::shared_ptr<WindowBackend> find(std::string_view label);
-    std::vector<std::string> page_scripts() const;
     void end_runtime();
 
     Context context_;
     CommandHandler handler_;
     SetupHook setup_;
     std::unique_ptr<Backend> backend_;
-    std::string invoke_key_;
     LoopQueue posted_;
 
     mutable std::mutex state_mutex_;

@@ -67,10 +67,10 @@ class Backend {
     virtual int run(std::function<void()> on_ready) = 0;
     // Ends the loop with `code`; loop thread only.
     virtual void quit(int code) = 0;
-    // Builds a window; loop thread only. `page_scripts` run first in every
-    // top-frame document, before the options' own init scripts.
+    // Builds a window; loop thread only. The framework's page API is in
+    // every top-frame document before the options' own init scripts run.
     virtual support::Expected<std::shared_ptr<WindowBackend>> create_window(
-        const WindowOptions& options, const std::vector<std::string>& page_scripts) = 0;
+        const WindowOptions& options) = 0;
 };
 
 }  // namespace vitrine::detail

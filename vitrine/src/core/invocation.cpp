@@ -24,12 +24,14 @@ std::string type_name_of(const nlohmann::json& value) {
 }  // namespace
 
 Invocation::Invocation(std::string command, InvokePayload payload, std::optional<Window> window,
-                       App app, std::shared_ptr<detail::AnswerSlot> answer)
+                       App app, std::shared_ptr<detail::AnswerSlot> answer,
+                       std::string document_url)
     : command_(std::move(command)),
       payload_(std::move(payload)),
       window_(std::move(window)),
       app_(std::move(app)),
-      answer_(std::move(answer)) {}
+      answer_(std::move(answer)),
+      document_url_(std::move(document_url)) {}
 
 Invocation::Invocation(Invocation&&) noexcept = default;
 
@@ -43,6 +45,7 @@ Invocation& Invocation::operator=(Invocation&& other) noexcept {
         window_ = std::move(other.window_);
         app_ = std::move(other.app_);
         answer_ = std::move(other.answer_);
+        document_url_ = std::move(other.document_url_);
     }
     return *this;
 }

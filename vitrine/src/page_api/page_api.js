@@ -1,81 +1,108 @@
-// The framework's page API: window.__VITRINE__. Injected first into the top
-// frame of every document, before any of the page's own scripts, so the
-// built-ins captured here are the engine's own.
-(function () {
+// The framework's page API: window.__VITRINE__. The web process extension
+// evaluates this function expression in each window's top document when its
+// window object is made, before any of the document's own scripts, and
+// calls it with the native invoke. So the built-ins captured here are the
+// engine's own, and the native function is reachable only through this API.
+//
+// Nothing here is secret: the UI process judges each call by the document
+// the engine says made it, so a page that tampers with this API can only
+// break its own calls.
+(function (nativeInvoke) {
   'use strict';
-  if (window.top !== window || window.__VITRINE__) {
+  if (window.__VITRINE__) {
     return;
   }
-  var KEY = '__VITRINE_INVOKE_KEY__';
-  var channel = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.vitrine;
-  var postMessage = channel && channel.postMessage;
-  var call = Function.prototype.call;
+  // Bound once, so a page that later replaces Function.prototype.call or a
+  // prototype method cannot reroute the API's own calls.
+  var uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  var callNative = uncurry(nativeInvoke);
   var stringify = JSON.stringify;
   var parse = JSON.parse;
   var PromiseCtor = Promise;
-  var then = Promise.prototype.then;
-  var arrayFrom = Array.from;
+  var then = uncurry(Promise.prototype.then);
+  var reject = PromiseCtor.reject.bind(PromiseCtor);
+  var hasOwn = uncurry(Object.prototype.hasOwnProperty);
+  var ArrayBufferCtor = ArrayBuffer;
+  var Uint8ArrayCtor = Uint8Array;
   var isView = ArrayBuffer.isView;
+  var bufferOf = uncurry(Object.getOwnPropertyDescriptor(
+      Object.getPrototypeOf(Uint8Array.prototype), 'buffer').get);
+  var byteOffsetOf = uncurry(Object.getOwnPropertyDescriptor(
+      Object.getPrototypeOf(Uint8Array.prototype), 'byteOffset').get);
+  var byteLengthOf = uncurry(Object.getOwnPropertyDescriptor(
+      Object.getPrototypeOf(Uint8Array.prototype), 'byteLength').get);
+  var dataViewBuffer = uncurry(Object.getOwnPropertyDescriptor(DataView.prototype, 'buffer').get);
+  var dataViewOffset =
+      uncurry(Object.getOwnPropertyDescriptor(DataView.prototype, 'byteOffset').get);
+  var dataViewLength =
+      uncurry(Object.getOwnPropertyDescriptor(DataView.prototype, 'byteLength').get);
+  var DataViewCtor = DataView;
   var freeze = Object.freeze;
   var defineProperty = Object.defineProperty;
   var MapCtor = Map;
-  var mapGet = Map.prototype.get;
-  var mapSet = Map.prototype.set;
-  var mapDelete = Map.prototype.delete;
-  var mapForEach = Map.prototype.forEach;
-  var consoleError = console.error;
+  var mapGet = uncurry(Map.prototype.get);
+  var mapSet = uncurry(Map.prototype.set);
+  var mapDelete = uncurry(Map.prototype.delete);
+  var mapForEach = uncurry(Map.prototype.forEach);
+  var consoleError = uncurry(console.error);
+  var StringCtor = String;
 
   function errorText(e) {
     if (typeof e === 'string') {
       return e;
     }
-    return (e && e.message) ? String(e.message) : String(e);
+    return (e && e.message) ? StringCtor(e.message) : StringCtor(e);
   }
 
   function settle(reply) {
     var answer = parse(reply);
-    if (Object.prototype.hasOwnProperty.call(answer, 'err')) {
+    if (hasOwn(answer, 'err')) {
       throw answer.err;
     }
     return answer.ok;
   }
 
+  // Raw bytes travel as a Uint8Array over exactly the given range.
+  function bytesOf(args) {
+    if (args instanceof ArrayBufferCtor) {
+      return new Uint8ArrayCtor(args);
+    }
+    if (args instanceof DataViewCtor) {
+      return new Uint8ArrayCtor(dataViewBuffer(args), dataViewOffset(args), dataViewLength(args));
+    }
+    return new Uint8ArrayCtor(bufferOf(args), byteOffsetOf(args), byteLengthOf(args));
+  }
+
   function invoke(cmd, args) {
     if (typeof cmd !== 'string') {
-      return PromiseCtor.reject('invoke: the command name must be a string');
+      return reject('invoke: the command name must be a string');
     }
-    if (!postMessage) {
-      return PromiseCtor.reject('invoke: the command bridge is not available here');
-    }
-    var body = {key: KEY, origin: location.origin, cmd: cmd};
-    if (args instanceof ArrayBuffer) {
-      args = new Uint8Array(args);
-    }
-    if (isView(args)) {
-      body.bytes = arrayFrom(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
-    } else {
-      body.args = args === undefined ? {} : args;
-    }
-    var text;
+    var body;
     try {
-      text = stringify(body);
+      if (args instanceof ArrayBufferCtor || isView(args)) {
+        body = bytesOf(args);
+      } else {
+        body = stringify(args === undefined ? {} : args);
+      }
     } catch (e) {
-      return PromiseCtor.reject('invoke: arguments cannot be sent: ' + errorText(e));
+      return reject('invoke: arguments cannot be sent: ' + errorText(e));
     }
-    var sent = call.call(postMessage, channel, text);
-    return call.call(then, sent, settle, function (e) {
-      throw errorText(e);
+    if (body === undefined) {
+      return reject('invoke: arguments cannot be sent: not a JSON value');
+    }
+    var sent = new PromiseCtor(function (resolve) {
+      callNative(undefined, cmd, body, resolve);
     });
+    return then(sent, settle);
   }
 
   var handlers = new MapCtor();
   var nextHandler = 1;
 
   function unlisten(event, eventId) {
-    call.call(mapForEach, handlers, function (entry, id) {
+    mapForEach(handlers, function (entry, id) {
       if (entry.eventId === eventId && entry.event === event) {
-        call.call(mapDelete, handlers, id);
+        mapDelete(handlers, id);
       }
     });
     return invoke('plugin:event|unlisten', {event: event, eventId: eventId});
@@ -83,12 +110,12 @@
 
   function listen(event, handler) {
     if (typeof handler !== 'function') {
-      return PromiseCtor.reject('listen: the handler must be a function');
+      return reject('listen: the handler must be a function');
     }
     var id = nextHandler++;
     var entry = {event: event, handler: handler, eventId: undefined};
-    call.call(mapSet, handlers, id, entry);
-    return call.call(then, invoke('plugin:event|listen', {event: event, handler: id}),
+    mapSet(handlers, id, entry);
+    return then(invoke('plugin:event|listen', {event: event, handler: id}),
         function (eventId) {
           entry.eventId = eventId;
           return function () {
@@ -96,14 +123,14 @@
           };
         },
         function (e) {
-          call.call(mapDelete, handlers, id);
+          mapDelete(handlers, id);
           throw e;
         });
   }
 
   function once(event, handler) {
     var stop = null;
-    return call.call(then, listen(event, function (message) {
+    return then(listen(event, function (message) {
       if (stop) {
         stop();
       }
@@ -115,14 +142,14 @@
   }
 
   function deliver(handlerId, message) {
-    var entry = call.call(mapGet, handlers, handlerId);
+    var entry = mapGet(handlers, handlerId);
     if (!entry || entry.event !== message.event) {
       return;
     }
     try {
       entry.handler(message);
     } catch (e) {
-      call.call(consoleError, console, e);
+      consoleError(console, e);
     }
   }
 
@@ -150,4 +177,4 @@
     }),
   };
   defineProperty(window, '__VITRINE__', {value: freeze(api), enumerable: false});
-})();
+})
