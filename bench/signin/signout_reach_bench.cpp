@@ -7,6 +7,7 @@
 // sign-out's return to the watcher's report.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -77,6 +78,8 @@ class Watcher {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Its sign-in log line per sign-out is not part of the figures.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         char* argv[] = {const_cast<char*>(self), const_cast<char*>(kWatchSwitch), nullptr};
         if (posix_spawn(&pid_, self, &actions, nullptr, argv, environ) != 0) {
             pid_ = -1;
