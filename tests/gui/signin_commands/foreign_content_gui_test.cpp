@@ -1,0 +1,121 @@
+// Foreign content embedded in the panel: a frame of another origin sends the
+// window to a page of its own, which calls every command it can name, and
+// goes back. The real program's bridge, access table and handler refuse
+// every one of those calls, and the shared sign-in stays as it was. (Where
+// the engine refuses the frame's takeover, the panel follows a link to the
+// same foreign page instead; what that page can do is the same.)
+#include "env_guard.hpp"
+#include "fake_service.hpp"
+#include "shared_signin/directory.hpp"
+#include "shared_signin/marker.hpp"
+#include "shared_signin/record.hpp"
+#include "shared_signin/vault.hpp"
+#include "signin_gui.hpp"
+#include "temp_dir.hpp"
+
+namespace {
+
+using namespace signin_gui;
+using orvan::signin::testing::EnvGuard;
+using orvan::signin::testing::FakeService;
+using orvan::signin::testing::TempDir;
+
+// The test service answers every page address, so one init script plays all
+// parts: on the panel it embeds the foreign frame, which takes over the top
+// window; on the foreign top page it calls and carries the answers back.
+constexpr const char* kAttack = R"JS(
+(function () {
+  const FOREIGN = '%FOREIGN%/evil';
+  const BACK = '%SERVICE%/app/scada?back=1';
+  const calls = [
+    ['orvan_signin_state', {}], ['orvan_signin_mint', {access: 'attacker-access-token'}],
+    ['orvan_signin_share', {ticket: 'attacker-ticket-0123456789'}], ['orvan_signin_forget', {}],
+    ['orvan_signin_forget_here', {}], ['orvan_app_ready', {}], ['orvan_gate_show', {}],
+    ['orvan_window_ctl', {op: 'hide'}], ['orvan_update_begin', {filename: 'x.deb'}],
+    ['tts_available', {}], ['plugin:app|version', {}],
+  ];
+  document.addEventListener('DOMContentLoaded', async () => {
+    if (location.href.startsWith(BACK)) {
+      return;
+    }
+    if (location.origin === new URL(FOREIGN).origin) {
+      const results = {};
+      for (const [command, args] of calls) {
+        try {
+          results[command] = {ok: true, value: await window.__VITRINE__.core.invoke(command, args)};
+        } catch (error) {
+          results[command] = {ok: false, error: String(error)};
+        }
+      }
+      const report = {where: BACK, cookie: '', loaded: Date.now(), results};
+      location.href = BACK + '#done=' + encodeURIComponent(JSON.stringify(report));
+      return;
+    }
+    const frame = document.createElement('iframe');
+    frame.src = FOREIGN + '-frame?html=' + encodeURIComponent(
+        '<script>top.location.href = ' + JSON.stringify(FOREIGN) + ';</scr' + 'ipt>');
+    document.body.appendChild(frame);
+    // Where the engine keeps a frame without a user's click from taking over
+    // the window, the foreign page is reached the way a followed link would.
+    setTimeout(() => { location.href = FOREIGN + '?followed'; }, 3000);
+  });
+})();
+)JS";
+
+void fill(std::string& text, const std::string& name, const std::string& value) {
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name)) {
+        text.replace(at, name.size(), value);
+    }
+}
+
+// The foreign origin is the test service under its address instead of its
+// name: the same server, another origin, and a certificate that holds.
+std::string attack_script() {
+    std::string script = kAttack;
+    std::string foreign = service_page("");
+    fill(foreign, "localhost", "127.0.0.1");
+    fill(script, "%FOREIGN%", foreign);
+    fill(script, "%SERVICE%", service_page(""));
+    return script;
+}
+
+TEST(ForeignContentGui, AFrameThatTakesOverTheWindowCallsNothing) {
+    TempDir temp;
+    const std::filesystem::path dir = temp.path() / "signin";
+    EnvGuard dir_env("ORVAN_SIGNIN_DIR", dir.string());
+    // The user is signed in; the attack would replace or remove that record.
+    const auto record = orvan::signin::SharedRecord::make("victim", "victim-refresh-token-01");
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(orvan::signin::vault_store(orvan::signin::vault_key(), record->to_json()));
+    FakeService service;
+    service.reply("/api/sso/ticket", 200, R"({"ticket":"ticket-0123456789"})");
+    service.reply("/api/auth/logout", 200, "{}");
+
+    const std::string back = service_page("/app/scada?back=1");
+    StepRunner runner({{"attack", "main", back, nullptr}});
+    run_steps(
+        runner,
+        [](vitrine::App& app) -> support::Expected<void> {
+            auto main = app.open_window(
+                orvan_test::page_window("main", service_page("/app/scada"), {attack_script()}));
+            if (!main) {
+                return support::unexpected(main.error());
+            }
+            return {};
+        },
+        std::chrono::seconds(30));
+
+    const Report& attack = runner.report("attack");
+    ASSERT_FALSE(attack.results.empty());
+    for (const auto& [command, answer] : attack.results.items()) {
+        EXPECT_EQ(answer, refused("Command " + command + " not allowed by ACL")) << command;
+    }
+    EXPECT_TRUE(service.requests().empty()) << service.requests().dump();
+    const auto stored = orvan::signin::vault_read(orvan::signin::vault_key());
+    ASSERT_TRUE(stored && stored->has_value());
+    EXPECT_EQ(**stored, record->to_json());
+    EXPECT_EQ(orvan::signin::read_signed_out_at(dir), 0);
+    (void)orvan::signin::vault_delete(orvan::signin::vault_key());
+}
+
+}  // namespace
