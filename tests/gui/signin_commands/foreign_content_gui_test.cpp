@@ -4,8 +4,15 @@
 // every one of those calls, and the shared sign-in stays as it was. (Where
 // the engine refuses the frame's takeover, the panel follows a link to the
 // same foreign page instead; what that page can do is the same.)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "env_guard.hpp"
 #include "fake_service.hpp"
+#include "process.hpp"
 #include "shared_signin/directory.hpp"
 #include "shared_signin/marker.hpp"
 #include "shared_signin/record.hpp"
@@ -16,6 +23,7 @@
 namespace {
 
 using namespace signin_gui;
+using orvan::signin::testing::Child;
 using orvan::signin::testing::EnvGuard;
 using orvan::signin::testing::FakeService;
 using orvan::signin::testing::TempDir;
@@ -68,13 +76,47 @@ void fill(std::string& text, const std::string& name, const std::string& value) 
     }
 }
 
-// The foreign origin is the test service under its address instead of its
-// name: the same server, another origin, and a certificate that holds.
-std::string attack_script() {
+// A port on 127.0.0.1 that nothing listens on (bound once, then released).
+std::uint16_t free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The foreign site: the same pages on another port of the service's host,
+// so another origin whose certificate the test build trusts.
+class ForeignSite {
+  public:
+    ForeignSite() : port_(free_port()) {
+        node_ = std::make_unique<Child>(
+            NODE_EXECUTABLE,
+            std::vector<std::string>{"node", SIGNIN_FAKE_SERVICE,
+                                     std::string(support::build_settings::test_tls_dir()),
+                                     std::to_string(port_)});
+        EXPECT_EQ(node_->read_line(100000), "ready");
+    }
+    ~ForeignSite() { node_->kill_and_wait(SIGTERM); }
+
+    std::string origin() const {
+        std::string origin = service_page("");
+        origin.replace(origin.rfind(':') + 1, std::string::npos, std::to_string(port_));
+        return origin;
+    }
+
+  private:
+    std::uint16_t port_;
+    std::unique_ptr<Child> node_;
+};
+
+std::string attack_script(const ForeignSite& site) {
     std::string script = kAttack;
-    std::string foreign = service_page("");
-    fill(foreign, "localhost", "127.0.0.1");
-    fill(script, "%FOREIGN%", foreign);
+    fill(script, "%FOREIGN%", site.origin());
     fill(script, "%SERVICE%", service_page(""));
     return script;
 }
@@ -88,6 +130,8 @@ TEST(ForeignContentGui, AFrameThatTakesOverTheWindowCallsNothing) {
     ASSERT_TRUE(record);
     ASSERT_TRUE(orvan::signin::vault_store(orvan::signin::vault_key(), record->to_json()));
     FakeService service;
+    ForeignSite foreign;
+    const std::string script = attack_script(foreign);
     service.reply("/api/sso/ticket", 200, R"({"ticket":"ticket-0123456789"})");
     service.reply("/api/auth/logout", 200, "{}");
 
@@ -95,9 +139,9 @@ TEST(ForeignContentGui, AFrameThatTakesOverTheWindowCallsNothing) {
     StepRunner runner({{"attack", "main", back, nullptr}});
     run_steps(
         runner,
-        [](vitrine::App& app) -> support::Expected<void> {
+        [&script](vitrine::App& app) -> support::Expected<void> {
             auto main = app.open_window(
-                orvan_test::page_window("main", service_page("/app/scada"), {attack_script()}));
+                orvan_test::page_window("main", service_page("/app/scada"), {script}));
             if (!main) {
                 return support::unexpected(main.error());
             }

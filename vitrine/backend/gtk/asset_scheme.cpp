@@ -93,11 +93,7 @@ void trust_test_certificate(WebKitWebContext* context) {
         g_error_free(error);
         return;
     }
-    // Both names of the loopback service: tests use the address as a second,
-    // foreign origin on the same server.
-    for (const char* host : {"localhost", "127.0.0.1"}) {
-        webkit_web_context_allow_tls_certificate_for_host(context, certificate, host);
-    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
     g_object_unref(certificate);
 }
 
