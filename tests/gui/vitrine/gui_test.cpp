@@ -210,8 +210,6 @@ TEST(VitrineGui, FailedNavigationsReachTheLoadFailedHook) {
         }
         window->webview().on_load_failed([&, app](WebView& view, const LoadFailure& failure) {
             failures.push_back(failure);
-            fprintf(stderr, "DBG failure %zu %s %d\n", failures.size(), failure.uri.c_str(),
-                    (int)failure.status);
             if (failures.size() < cases.size()) {
                 view.navigate(cases[failures.size()].url);
             } else if (failures.size() == cases.size()) {
