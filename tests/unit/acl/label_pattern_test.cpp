@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 namespace vitrine::acl {
 namespace {
 
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"a*b*c", "axxbyyc", true}, LabelCase{"a*b*c", "acb", false},
                     LabelCase{"a*bc*bc", "abcbc", true}, LabelCase{"a*bc*bc", "abc", false},
                     LabelCase{"*-*", "-", true}, LabelCase{"x**y", "xy", true},
-                    LabelCase{"", "", true}, LabelCase{"", "a", false}));
+                    LabelCase{"", "", true}, LabelCase{"", "a", false}),
+    case_name::numbered_by(&LabelCase::pattern, &LabelCase::label));
 
 TEST(LabelPatternCompile, RefusesOtherWildcardSyntax) {
     for (const char* text : {"main?", "win[0-9]", "a{b,c}", "a\\*", "x]"}) {

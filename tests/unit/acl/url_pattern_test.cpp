@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 namespace vitrine::acl {
 namespace {
 
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UrlCase{"https://x.example#top", "https://x.example/#top", true},
                     UrlCase{"https://x.example#top", "https://x.example/", false},
                     UrlCase{"https://[::1]", "https://[0:0::1]/", true},
-                    UrlCase{"https://127.0.0.1", "https://127.1/", true}));
+                    UrlCase{"https://127.0.0.1", "https://127.1/", true}),
+    case_name::numbered_by(&UrlCase::pattern, &UrlCase::url));
 
 TEST(UrlPatternCompile, LeftOutComponentsTakeTheirDefaults) {
     auto pattern = UrlPattern::compile("https://App.Example.com");

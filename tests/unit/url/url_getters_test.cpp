@@ -1,6 +1,7 @@
 // The URL API getters and origin on parsed URLs.
 #include <string>
 
+#include "case_name.hpp"
 #include "url_case.hpp"
 
 namespace url_test {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         GetterCase{"ws://x:81/", nullptr, "ws://x:81/", "ws://x:81", "ws:", "", "", "x:81", "x",
                    "81", "/", "", ""},
         GetterCase{"../x?y", "ftp://h:21/a/b/c", "ftp://h/a/x?y", "ftp://h", "ftp:", "", "", "h",
-                   "h", "", "/a/x", "?y", ""}));
+                   "h", "", "/a/x", "?y", ""}),
+    case_name::numbered_by(&GetterCase::input, &GetterCase::base));
 
 struct OriginCase {
     const char* input;
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OriginCase{"blob:d3958f5c-0777-0845-9dcf-2cb28783acaf", "null"},
                       OriginCase{"blob:blob:https://example.org/", "null"},
                       OriginCase{"file:///etc/passwd", "null"},
-                      OriginCase{"data:text/plain,x", "null"}, OriginCase{"javascript:1", "null"}));
+                      OriginCase{"data:text/plain,x", "null"}, OriginCase{"javascript:1", "null"}),
+    case_name::numbered_by(&OriginCase::input));
 
 TEST(UrlAccessors, ViewsAndFlags) {
     const auto url = support::parse_url("https://u:p@h.example:8443/a/b?q=1#frag");

@@ -2,6 +2,7 @@
 // hosts, and url_host() with its kinds.
 #include <string>
 
+#include "case_name.hpp"
 #include "url_case.hpp"
 
 namespace url_test {
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"http://999999999999999999999999/", nullptr, kNone},
         HostCase{"http://\xf0\x9f\x92\xa9.123/", nullptr, kNone},
         // Hosts of other schemes are opaque, never addresses.
-        HostCase{"sc://1.2.3.4/", "1.2.3.4", kOpaque},
-        HostCase{"sc://0x7f.1/", "0x7f.1", kOpaque}));
+        HostCase{"sc://1.2.3.4/", "1.2.3.4", kOpaque}, HostCase{"sc://0x7f.1/", "0x7f.1", kOpaque}),
+    case_name::numbered_by(&HostCase::input));
 
 INSTANTIATE_TEST_SUITE_P(
     Ipv6, UrlHost,
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"http://[::1.2.3.256]/", nullptr, kNone},
         HostCase{"http://[::1.2.3.4x]/", nullptr, kNone},
         HostCase{"http://[::%31]/", nullptr, kNone}, HostCase{"http://%5B::1]/", nullptr, kNone},
-        HostCase{"http://[v1.x]/", nullptr, kNone}));
+        HostCase{"http://[v1.x]/", nullptr, kNone}),
+    case_name::numbered_by(&HostCase::input));
 
 INSTANTIATE_TEST_SUITE_P(
     Domains, UrlHost,
@@ -164,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"http://\xd7\x90"
                  "a.com/",
                  nullptr, kNone},
-        HostCase{"http://1\xd7\x90.com/", nullptr, kNone}));
+        HostCase{"http://1\xd7\x90.com/", nullptr, kNone}),
+    case_name::numbered_by(&HostCase::input));
 
 INSTANTIATE_TEST_SUITE_P(
     OpaqueHosts, UrlHost,
@@ -173,14 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"sc://%/", "%", kOpaque}, HostCase{"sc://\x01x/", "%01x", kOpaque},
                       HostCase{"sc://a b/", nullptr, kNone}, HostCase{"sc://a<b/", nullptr, kNone},
                       HostCase{"sc://a^b/", nullptr, kNone}, HostCase{"sc://a|b/", nullptr, kNone},
-                      HostCase{"sc://a@b@c/", "c", kOpaque}));
+                      HostCase{"sc://a@b@c/", "c", kOpaque}),
+    case_name::numbered_by(&HostCase::input));
 
 INSTANTIATE_TEST_SUITE_P(NoOrEmptyHost, UrlHost,
                          ::testing::Values(HostCase{"mailto:a@b.c", "", HostKind::None},
                                            HostCase{"sc:/path", "", HostKind::None},
                                            HostCase{"sc:///path", "", HostKind::Empty},
                                            HostCase{"file:///etc", "", HostKind::Empty},
-                                           HostCase{"file://localhost/etc", "", HostKind::Empty}));
+                                           HostCase{"file://localhost/etc", "", HostKind::Empty}),
+                         case_name::numbered_by(&HostCase::input));
 
 TEST(UrlHostNul, EmbeddedNulInHostFails) {
     EXPECT_FALSE(support::parse_url(std::string("http://a\0b/", 11)).has_value());

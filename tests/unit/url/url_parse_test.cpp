@@ -1,5 +1,6 @@
 // Whole-URL parsing by area: each table gives input, base and the expected
 // serialisation, failures included.
+#include "case_name.hpp"
 #include "url_case.hpp"
 
 namespace url_test {
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"", kHttpBase, "http://example.org/foo/bar"}, HrefCase{"", nullptr, kFail},
         // Bytes that are not UTF-8 are read as U+FFFD.
         HrefCase{"http://example.com/\xff", nullptr, "http://example.com/%EF%BF%BD"},
-        HrefCase{"http://example.com/\xe2\x82", nullptr, "http://example.com/%EF%BF%BD"}));
+        HrefCase{"http://example.com/\xe2\x82", nullptr, "http://example.com/%EF%BF%BD"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     SpecialSchemes, UrlParse,
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"https:", kHttpBase, kFail}, HrefCase{"http://user@/x", nullptr, kFail},
         HrefCase{"http:/:@/www.example.com", nullptr, kFail},
         HrefCase{"1http://x/", nullptr, kFail}, HrefCase{"a+b-c.d:x", nullptr, "a+b-c.d:x"},
-        HrefCase{"http://example.com/foo\\bar", nullptr, "http://example.com/foo/bar"}));
+        HrefCase{"http://example.com/foo\\bar", nullptr, "http://example.com/foo/bar"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     NonSpecialAndOpaquePaths, UrlParse,
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"..//path", "non-spec:/p", "non-spec:/.//path"},
         HrefCase{"sc://h/a\\b", nullptr, "sc://h/a\\b"}, HrefCase{"x", "sc:opaque", kFail},
         HrefCase{"#frag", "sc:opaque?q", "sc:opaque?q#frag"},
-        HrefCase{"about:blank", nullptr, "about:blank"}));
+        HrefCase{"about:blank", nullptr, "about:blank"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(Backslashes, UrlParse,
                          ::testing::Values(HrefCase{"http:\\\\www.google.com\\foo", nullptr,
@@ -79,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Backslashes, UrlParse,
                                            HrefCase{"http://a:b@c\\", nullptr, "http://a:b@c/"},
                                            HrefCase{"ws://a@b\\c", nullptr, "ws://a@b/c"},
                                            HrefCase{"http://example.com/\\\\foo", nullptr,
-                                                    "http://example.com///foo"}));
+                                                    "http://example.com///foo"}),
+                         case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     Userinfo, UrlParse,
@@ -101,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HrefCase{"http://%41:%zz@host/", nullptr, "http://%41:%zz@host/"},
                       HrefCase{"http://user@", nullptr, kFail},
                       HrefCase{"sc://user@/", nullptr, kFail},
-                      HrefCase{"sc://user:pw@h/", nullptr, "sc://user:pw@h/"}));
+                      HrefCase{"sc://user:pw@h/", nullptr, "sc://user:pw@h/"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, UrlParse,
@@ -123,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"file://f:80/", nullptr, kFail},
         HrefCase{"http://[::1]:8080/", nullptr, "http://[::1]:8080/"},
         HrefCase{"http://[1::2]:3:4", nullptr, kFail},
-        HrefCase{"http://f:21?x", nullptr, "http://f:21/?x"}));
+        HrefCase{"http://f:21?x", nullptr, "http://f:21/?x"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     DotSegments, UrlParse,
@@ -147,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"http://example.com/a/..?q", nullptr, "http://example.com/?q"},
         HrefCase{"http://example.com/a/.#f", nullptr, "http://example.com/a/#f"},
         HrefCase{"sc://h/a/../b", nullptr, "sc://h/b"}, HrefCase{"sc://h/..", nullptr, "sc://h/"},
-        HrefCase{"sc:/a/./b/../c", nullptr, "sc:/a/c"}));
+        HrefCase{"sc:/a/./b/../c", nullptr, "sc:/a/c"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     FileUrls, UrlParse,
@@ -184,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"file:.//p", nullptr, "file:////p"}, HrefCase{"file://%43%7C", nullptr, kFail},
         HrefCase{"file://example.net/C:/", nullptr, "file://example.net/C:/"},
         HrefCase{"file://[1::8]/C:/", nullptr, "file://[1::8]/C:/"},
-        HrefCase{"file://xn--/p", nullptr, kFail}));
+        HrefCase{"file://xn--/p", nullptr, kFail}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     PercentEncodeSets, UrlParse,
@@ -201,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Fragment: C0, space, " < > `.
         HrefCase{"http://h/#a b\"<>`'{}#", nullptr, "http://h/#a%20b%22%3C%3E%60'{}#"},
         HrefCase{"http://h/#\xce\xb2", nullptr, "http://h/#%CE%B2"},
-        HrefCase{"http://h/# \xc2\xbb", nullptr, "http://h/#%20%C2%BB"}));
+        HrefCase{"http://h/# \xc2\xbb", nullptr, "http://h/#%20%C2%BB"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 INSTANTIATE_TEST_SUITE_P(
     RelativeResolution, UrlParse,
@@ -229,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"#i", "sc:sd", "sc:sd#i"}, HrefCase{"..", "sc://h/p", "sc://h/"},
         HrefCase{"x", "about:blank", kFail}, HrefCase{"x", nullptr, kFail},
         HrefCase{"ssh://example.com/foo/bar.git", "http://example.org/",
-                 "ssh://example.com/foo/bar.git"}));
+                 "ssh://example.com/foo/bar.git"}),
+    case_name::numbered_by(&HrefCase::input, &HrefCase::base));
 
 }  // namespace
 }  // namespace url_test
