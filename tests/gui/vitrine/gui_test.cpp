@@ -152,7 +152,8 @@ TEST(VitrineGui, PostAndWaitFromAnotherThread) {
     EXPECT_TRUE(seen.closed_window_fails);
 }
 
-// Runs a TLS server with the test certificate (issued for "localhost").
+// Runs a TLS server with the test certificate (issued for "localhost") and
+// waits until it accepts connections.
 class TlsServer {
   public:
     TlsServer() : port_(unused_port()) {
@@ -172,8 +173,11 @@ class TlsServer {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+            return;
+        }
+        ready_ = wait_until_accepting();
     }
     ~TlsServer() {
         if (pid_ > 0) {
@@ -182,17 +186,42 @@ class TlsServer {
         }
     }
     std::uint16_t port() const { return port_; }
+    // The server runs and a connection to its port was accepted.
+    bool ready() const { return ready_; }
 
   private:
+    bool wait_until_accepting() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;  // it ended: the port may have been taken meanwhile
+                return false;
+            }
+            if (accepts_connections(port_)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::uint16_t port_;
     pid_t pid_ = -1;
+    bool ready_ = false;
 };
 
 TEST(VitrineGui, FailedNavigationsReachTheLoadFailedHook) {
     TlsServer tls;
+    ASSERT_TRUE(tls.ready()) << "openssl s_server does not accept on port " << tls.port();
     struct Case {
         std::string url;
         WebErrorStatus status;
+        // WebKit refuses the certificate once the server has sent it, and
+        // under load (about 1 load in 100 with the machine busy; the server
+        // sees the same handshake either way) its network process reports
+        // that load as cancelled instead. Such a load is tried again, a few
+        // times at most; any other status counts at once.
+        bool engine_may_cancel = false;
     };
     const std::vector<Case> cases = {
         {"http://127.0.0.1:" + std::to_string(unused_port()) + "/", WebErrorStatus::CannotConnect},
@@ -200,23 +229,30 @@ TEST(VitrineGui, FailedNavigationsReachTheLoadFailedHook) {
         // The test certificate is trusted for "localhost" only; here its
         // issuer is unknown.
         {"https://127.0.0.1:" + std::to_string(tls.port()) + "/",
-         WebErrorStatus::CertificateIsInvalid},
+         WebErrorStatus::CertificateIsInvalid, true},
     };
-    std::vector<LoadFailure> failures;
+    constexpr int kTries = 5;
+    std::vector<LoadFailure> failures;  // the last failure of each case
+    int tries = 0;
     SetupHook setup = [&](App& app) -> support::Expected<void> {
         auto window = app.open_window(main_window(FirstPage::url("about:blank")));
         if (!window) {
             return support::unexpected(window.error());
         }
         window->webview().on_load_failed([&, app](WebView& view, const LoadFailure& failure) {
+            const Case& now = cases[failures.size()];
+            ++tries;
+            if (now.engine_may_cancel && failure.status == WebErrorStatus::OperationCanceled &&
+                tries < kTries) {
+                view.navigate(now.url);
+                return;
+            }
             failures.push_back(failure);
+            tries = 0;
             if (failures.size() < cases.size()) {
                 view.navigate(cases[failures.size()].url);
-            } else if (failures.size() == cases.size()) {
-                std::thread([app] {
-                    std::this_thread::sleep_for(std::chrono::seconds(2));
-                    app.post([app] { app.exit(0); });
-                }).detach();
+            } else {
+                app.exit(0);
             }
         });
         window->webview().navigate(cases[0].url);

@@ -39,4 +39,7 @@ class TestServer {
 // A port on 127.0.0.1 that nothing listens on (bound once, then released).
 std::uint16_t unused_port();
 
+// Whether something on 127.0.0.1 accepts a connection on `port` now.
+bool accepts_connections(std::uint16_t port);
+
 }  // namespace vitrine::testing
