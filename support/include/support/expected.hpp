@@ -25,7 +25,7 @@ inline Unexpected<std::string> unexpected(const char* error) {
 // A value or an error, for failures that callers handle (C++20 has no
 // std::expected). Reading the wrong side is a programming error.
 template <class T, class E = std::string>
-class Expected {
+class [[nodiscard]] Expected {
   public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <class U>
@@ -52,7 +52,7 @@ class Expected {
 
 // Success without a value, or an error.
 template <class E>
-class Expected<void, E> {
+class [[nodiscard]] Expected<void, E> {
   public:
     Expected() = default;
     template <class U>

@@ -135,7 +135,9 @@ TEST(VitrineGui, PostAndWaitFromAnotherThread) {
         worker = std::thread([&seen, app, window = *window] {
             seen.on_loop = app.post_and_wait([&] { return app.on_loop_thread(); }).value();
             seen.title = window.title().value();
-            window.close();
+            if (!window.close()) {
+                return;  // a refused close leaves closed_window_fails false
+            }
             // closing is asynchronous; the handle fails once it is done
             for (int i = 0; i < 100 && !seen.closed_window_fails; ++i) {
                 seen.closed_window_fails = !window.webview().current_url().has_value();
@@ -239,24 +241,31 @@ TEST(VitrineGui, FailedNavigationsReachTheLoadFailedHook) {
         if (!window) {
             return support::unexpected(window.error());
         }
-        window->webview().on_load_failed([&, app](WebView& view, const LoadFailure& failure) {
-            const Case& now = cases[failures.size()];
-            ++tries;
-            if (now.engine_may_cancel && failure.status == WebErrorStatus::OperationCanceled &&
-                tries < kTries) {
-                view.navigate(now.url);
-                return;
-            }
-            failures.push_back(failure);
-            tries = 0;
-            if (failures.size() < cases.size()) {
-                view.navigate(cases[failures.size()].url);
-            } else {
-                app.exit(0);
-            }
-        });
-        window->webview().navigate(cases[0].url);
-        return {};
+        auto listening =
+            window->webview().on_load_failed([&, app](WebView& view, const LoadFailure& failure) {
+                const Case& now = cases[failures.size()];
+                ++tries;
+                if (now.engine_may_cancel && failure.status == WebErrorStatus::OperationCanceled &&
+                    tries < kTries) {
+                    if (!view.navigate(now.url)) {
+                        app.exit(1);  // no further failure would ever come
+                    }
+                    return;
+                }
+                failures.push_back(failure);
+                tries = 0;
+                if (failures.size() < cases.size()) {
+                    if (!view.navigate(cases[failures.size()].url)) {
+                        app.exit(1);
+                    }
+                } else {
+                    app.exit(0);
+                }
+            });
+        if (!listening) {
+            return support::unexpected(listening.error());
+        }
+        return window->webview().navigate(cases[0].url);
     };
     GuiRun run;
     ASSERT_EQ(run.run(test_context({}, {}), setup), 0);

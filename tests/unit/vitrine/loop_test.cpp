@@ -74,7 +74,7 @@ TEST(LoopTest, WindowHandlesReportAClosedWindow) {
     auto url = window->webview().current_url();
     EXPECT_FALSE(url.has_value());
 
-    handle.post_and_wait([&] { app.core->window_closed("main"); });
+    ASSERT_TRUE(handle.post_and_wait([&] { app.core->window_closed("main"); }).has_value());
     EXPECT_FALSE(handle.window("main").has_value());
     EXPECT_EQ(app.backend->exit_code, 0);  // the last window closed ends the loop
 }
