@@ -9,15 +9,16 @@
 #include <cstring>
 #include <system_error>
 
-#include "shared_signin/text.hpp"
 #include "support/env.hpp"
+#include "support/text/utf8.hpp"
+#include "support/text/white_space.hpp"
 
 namespace orvan::signin {
 namespace {
 
 std::optional<std::string> read_unicode_env(std::string_view name) {
     auto value = support::read_env_var(name);
-    if (value && !is_valid_utf8(*value)) {
+    if (value && !support::text::is_valid_utf8(*value)) {
         return std::nullopt;
     }
     return value;
@@ -81,7 +82,7 @@ support::Expected<void> check_private(int fd) {
 
 bool shared_signin_enabled() {
     const auto value = read_unicode_env("ORVAN_SHARED_SIGNIN");
-    return !value || trim_unicode_space(*value) != "0";
+    return !value || support::text::trim_unicode_space(*value) != "0";
 }
 
 std::uint32_t signin_name_hash(std::string_view bytes) {

@@ -7,7 +7,7 @@
 #include "shared_signin/lock.hpp"
 #include "shared_signin/log.hpp"
 #include "shared_signin/signout.hpp"
-#include "shared_signin/text.hpp"
+#include "support/text/white_space.hpp"
 
 namespace orvan::signin {
 namespace {
@@ -48,7 +48,7 @@ template <class GetTicket>
 Outcome share_session(std::filesystem::path dir, std::string_view input, SigninFailure empty_input,
                       GetTicket get_ticket) {
     SigninContext context = make_signin_context(std::move(dir));
-    if (trim_unicode_space(input).empty()) {
+    if (support::text::trim_unicode_space(input).empty()) {
         return support::unexpected(empty_input);
     }
     auto lock = acquire_device_lock(context.dir, context.lock_wait);

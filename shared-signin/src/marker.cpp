@@ -12,7 +12,8 @@
 
 #include "shared_signin/directory.hpp"
 #include "shared_signin/record.hpp"
-#include "shared_signin/text.hpp"
+#include "support/text/utf8.hpp"
+#include "support/text/white_space.hpp"
 
 namespace orvan::signin {
 namespace {
@@ -98,7 +99,7 @@ void replace_marker(int dir_fd, const std::string& text) {
 }  // namespace
 
 std::optional<std::int64_t> parse_signed_out_at(std::string_view text) {
-    std::string_view number = trim_unicode_space(text);
+    std::string_view number = support::text::trim_unicode_space(text);
     if (!number.empty() && number.front() == '+') {
         number.remove_prefix(1);
         if (!number.empty() && number.front() == '-') {
@@ -128,7 +129,7 @@ namespace {
 
 std::int64_t read_marker_at(int dir_fd) {
     const auto text = read_marker_text(dir_fd);
-    if (!text || !is_valid_utf8(*text)) {
+    if (!text || !support::text::is_valid_utf8(*text)) {
         return 0;
     }
     return parse_signed_out_at(*text).value_or(0);

@@ -2,14 +2,12 @@
 
 #include <chrono>
 
+#include "support/text/ascii.hpp"
+
 namespace orvan::signin {
 namespace {
 
-bool is_ascii_alnum(unsigned char b) {
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
-
-bool is_token_byte(unsigned char b) {
+bool is_token_byte(char b) {
     switch (b) {
         case '+':
         case '-':
@@ -20,7 +18,7 @@ bool is_token_byte(unsigned char b) {
         case '~':
             return true;
         default:
-            return is_ascii_alnum(b);
+            return support::text::is_ascii_alnum(b);
     }
 }
 
@@ -34,7 +32,7 @@ std::int64_t now_millis() {
 
 bool token_has_bad_char(std::string_view text) {
     for (const char c : text) {
-        if (!is_token_byte(static_cast<unsigned char>(c))) {
+        if (!is_token_byte(c)) {
             return true;
         }
     }
@@ -46,8 +44,7 @@ bool user_id_is_valid(std::string_view user_id) {
         return false;
     }
     for (const char c : user_id) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!is_ascii_alnum(b) && b != '_' && b != '-') {
+        if (!support::text::is_ascii_alnum(c) && c != '_' && c != '-') {
             return false;
         }
     }

@@ -1,15 +1,15 @@
 #include <string>
 
 #include "shared_signin/handoff.hpp"
-#include "shared_signin/text.hpp"
 #include "support/build_settings.hpp"
+#include "support/text/ascii.hpp"
+#include "support/text/white_space.hpp"
 
 namespace orvan::signin {
 namespace {
 
-bool is_unreserved(unsigned char b) {
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '-' ||
-           b == '.' || b == '_' || b == '~';
+bool is_unreserved(char b) {
+    return support::text::is_ascii_alnum(b) || b == '-' || b == '.' || b == '_' || b == '~';
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::string percent_encode_component(std::string_view text) {
 }
 
 std::string safe_next_path(std::string_view address) {
-    std::string_view rest = trim_unicode_space(address);
+    std::string_view rest = support::text::trim_unicode_space(address);
     if (const auto scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
         rest.remove_prefix(scheme_end + 3);
     }

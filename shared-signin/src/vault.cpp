@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "shared_signin/text.hpp"
+#include "support/text/utf8.hpp"
 #include "vault_glib.hpp"
 
 namespace orvan::signin {
@@ -64,9 +64,8 @@ support::Unexpected<std::string> failure(const CallDeadline& deadline, GError* r
 std::size_t utf16_units(std::string_view utf8) {
     std::size_t units = 0;
     for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) {
-            units += (b >= 0xF0) ? 2 : 1;
+        if (!support::text::is_utf8_continuation(c)) {
+            units += (static_cast<unsigned char>(c) >= 0xF0) ? 2 : 1;
         }
     }
     return units;
@@ -115,7 +114,7 @@ support::Expected<std::string> secret_text(SecretItem* item) {
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
     std::string text(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
-    if (!is_valid_utf8(text)) {
+    if (!support::text::is_valid_utf8(text)) {
         return support::unexpected("the stored secret has a bad encoding");
     }
     return text;
@@ -162,7 +161,7 @@ support::Expected<void> vault_store(const VaultKey& key, std::string_view text) 
     if (utf16_units(text) > kVaultMaxUnits) {
         return support::unexpected("the secret is too long for the credential store");
     }
-    if (!is_valid_utf8(text)) {
+    if (!support::text::is_valid_utf8(text)) {
         return support::unexpected("the secret is not UTF-8 text");
     }
     const CallDeadline deadline(kVaultCallLimit);

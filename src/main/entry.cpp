@@ -10,9 +10,9 @@
 #include "main/setup.hpp"
 #include "main/signin_hooks.hpp"
 #include "main/start_address.hpp"
-#include "main/utf8.hpp"
 #include "main/window_title.hpp"
 #include "support/env.hpp"
+#include "support/text/utf8.hpp"
 #include "vitrine/app.hpp"
 #include "vitrine/invocation.hpp"
 
@@ -24,7 +24,7 @@ std::vector<std::string> command_line_args(int argc, char** argv) {
     args.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
         std::string arg(argv[i]);
-        if (!is_valid_utf8(arg)) {
+        if (!support::text::is_valid_utf8(arg)) {
             fatal_error("command-line argument " + std::to_string(i) + " is not valid Unicode");
         }
         args.push_back(std::move(arg));

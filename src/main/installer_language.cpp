@@ -1,36 +1,32 @@
 #include "main/installer_language.hpp"
 
-#include <unicode/uchar.h>
-
-#include "main/utf8.hpp"
+#include "support/text/utf8.hpp"
+#include "support/text/white_space.hpp"
 
 namespace orvan {
-namespace {
-
-bool is_white_space(char32_t cp) {
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0;
-}
-
-}  // namespace
 
 std::optional<std::string> last_whitespace_token(std::string_view text) {
-    const std::u32string code_points = decode_utf8_lossy(text);
-    std::size_t end = code_points.size();
-    while (end > 0 && is_white_space(code_points[end - 1])) {
-        --end;
+    // Byte offsets of the last run of characters that are not White_Space;
+    // an ill-formed sequence is one such character (U+FFFD).
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool in_token = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const support::text::Utf8Sequence sequence = support::text::decode_utf8_at(text, at);
+        const bool space = support::text::is_white_space(sequence.code_point);
+        if (!space && !in_token) {
+            begin = at;
+        }
+        at += sequence.length;
+        if (!space) {
+            end = at;
+        }
+        in_token = !space;
     }
     if (end == 0) {
         return std::nullopt;
     }
-    std::size_t begin = end;
-    while (begin > 0 && !is_white_space(code_points[begin - 1])) {
-        --begin;
-    }
-    std::string token;
-    for (std::size_t i = begin; i < end; ++i) {
-        append_utf8(token, code_points[i]);
-    }
-    return token;
+    return support::text::repair_utf8(text.substr(begin, end - begin));
 }
 
 std::optional<std::uint32_t> parse_u32_decimal(std::string_view token) {

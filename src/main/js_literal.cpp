@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "main/utf8.hpp"
+#include "support/text/ascii.hpp"
+#include "support/text/utf8.hpp"
 
 namespace orvan {
 namespace {
@@ -64,9 +65,10 @@ std::string js_string_literal(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
-    const std::u32string code_points = decode_utf8_lossy(text);
-    for (std::size_t i = 0; i < code_points.size(); ++i) {
-        const char32_t cp = code_points[i];
+    for (std::size_t at = 0; at < text.size();) {
+        const support::text::Utf8Sequence sequence = support::text::decode_utf8_at(text, at);
+        at += sequence.length;
+        const char32_t cp = sequence.code_point;
         switch (cp) {
             case U'\\':
                 out += "\\\\";
@@ -76,8 +78,7 @@ std::string js_string_literal(std::string_view text) {
                 break;
             case U'\0':
                 // "\0" before a digit would read as a legacy octal escape.
-                if (i + 1 < code_points.size() && code_points[i + 1] >= U'0' &&
-                    code_points[i + 1] <= U'9') {
+                if (at < text.size() && support::text::is_ascii_digit(text[at])) {
                     append_braced_escape(out, cp);
                 } else {
                     out += "\\0";
@@ -94,7 +95,7 @@ std::string js_string_literal(std::string_view text) {
                 break;
             default:
                 if (is_printable(cp)) {
-                    append_utf8(out, cp);
+                    support::text::append_utf8(out, cp);
                 } else {
                     append_braced_escape(out, cp);
                 }
@@ -108,7 +109,10 @@ std::string js_literal_for_html_script(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
-    for (const char32_t cp : decode_utf8_lossy(text)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const support::text::Utf8Sequence sequence = support::text::decode_utf8_at(text, at);
+        at += sequence.length;
+        const char32_t cp = sequence.code_point;
         if (is_plain_in_html_script(cp)) {
             out.push_back(static_cast<char>(cp));
         } else if (cp < 0x10000) {

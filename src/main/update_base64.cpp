@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "support/text/ascii.hpp"
+
 namespace orvan {
 namespace {
 
@@ -12,14 +14,15 @@ constexpr std::uint32_t kBlank = 0x40000000u;
 constexpr std::uint32_t kPad = 0x20000000u;
 constexpr std::uint32_t kInvalid = 0x10000000u;
 
-constexpr int symbol_value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') {
+constexpr int symbol_value(unsigned char byte) {
+    const auto c = static_cast<char>(byte);
+    if (support::text::is_ascii_upper(c)) {
         return c - 'A';
     }
-    if (c >= 'a' && c <= 'z') {
+    if (support::text::is_ascii_lower(c)) {
         return c - 'a' + 26;
     }
-    if (c >= '0' && c <= '9') {
+    if (support::text::is_ascii_digit(c)) {
         return c - '0' + 52;
     }
     return c == '+' ? 62 : c == '/' ? 63 : -1;

@@ -2,14 +2,15 @@
 
 #include <array>
 
+#include "support/text/ascii.hpp"
+
 namespace orvan {
 namespace {
 
 constexpr std::array<std::string_view, 4> kInstallerKinds{".exe", ".msi", ".appimage", ".deb"};
 
 bool is_kept_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
+    return support::text::is_ascii_alnum(c) || c == '-' || c == '.' || c == '_';
 }
 
 std::string_view last_component(std::string_view filename) {
@@ -22,9 +23,7 @@ std::string_view last_component(std::string_view filename) {
 std::string ascii_lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = support::text::to_ascii_lower(c);
     }
     return lower;
 }

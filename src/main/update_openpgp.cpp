@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "main/update_folder.hpp"
 #include "support/env.hpp"
+#include "support/text/ascii.hpp"
 
 namespace orvan {
 namespace {
@@ -114,8 +114,7 @@ Data data_from(std::string_view bytes) {
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(out.begin(), out.end(), out.begin(), support::text::to_ascii_upper);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "support/text/ascii.hpp"
+
 namespace orvan {
 namespace {
 
@@ -23,8 +25,7 @@ double clamp_side(std::optional<double> given, double fallback, Bounds bounds) {
 }
 
 bool allowed_label_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+    return support::text::is_ascii_alnum(c) || c == '_' || c == '-';
 }
 
 }  // namespace

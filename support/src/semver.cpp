@@ -3,21 +3,19 @@
 #include <charconv>
 #include <optional>
 
+#include "support/text/ascii.hpp"
+
 namespace support {
 
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_identifier_char(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    return text::is_ascii_alnum(c) || c == '-';
 }
 
 bool all_digits(std::string_view text) {
     for (const char c : text) {
-        if (!is_digit(c)) {
+        if (!text::is_ascii_digit(c)) {
             return false;
         }
     }

@@ -3,6 +3,8 @@
 // pass spares the domain processing and the general number parser.
 #include "host.hpp"
 
+#include "support/text/ascii.hpp"
+
 namespace support::url_detail {
 namespace {
 
@@ -11,7 +13,7 @@ namespace {
 bool read_canonical_octet(std::string_view input, std::size_t& at) {
     const std::size_t start = at;
     unsigned value = 0;
-    while (at < input.size() && input[at] >= '0' && input[at] <= '9' && at - start < 3) {
+    while (at < input.size() && text::is_ascii_digit(input[at]) && at - start < 3) {
         value = value * 10 + static_cast<unsigned>(input[at] - '0');
         ++at;
     }

@@ -3,13 +3,10 @@
 
 #include "host.hpp"
 #include "percent_encode.hpp"
+#include "support/text/ascii.hpp"
 
 namespace support::url_detail {
 namespace {
-
-bool is_ascii_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool is_forbidden_host_byte(char c) {
     switch (c) {
@@ -55,7 +52,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
     }
     std::uint64_t value = 0;
     for (char c : input) {
-        const int digit = hex_digit_value(c);
+        const int digit = text::hex_digit_value(c);
         if (digit < 0 || static_cast<unsigned>(digit) >= radix) {
             return std::nullopt;
         }
@@ -80,12 +77,12 @@ bool ends_in_a_number(std::string_view input) {
     const std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
     // Every IPv4 number, decimal, octal or "0x" hexadecimal, starts with a
     // digit: most domains are ruled out by their last label's first byte.
-    if (last.empty() || !is_ascii_digit(last.front())) {
+    if (last.empty() || !text::is_ascii_digit(last.front())) {
         return false;
     }
     bool all_digits = true;
     for (char c : last) {
-        all_digits = all_digits && is_ascii_digit(c);
+        all_digits = all_digits && text::is_ascii_digit(c);
     }
     return all_digits || parse_ipv4_number(last).has_value();
 }
@@ -165,10 +162,10 @@ bool parse_embedded_ipv4(std::string_view input, Ipv6Pieces& pieces, std::size_t
             }
             ++pointer;
         }
-        if (pointer >= input.size() || !is_ascii_digit(input[pointer])) {
+        if (pointer >= input.size() || !text::is_ascii_digit(input[pointer])) {
             return false;
         }
-        while (pointer < input.size() && is_ascii_digit(input[pointer])) {
+        while (pointer < input.size() && text::is_ascii_digit(input[pointer])) {
             const int digit = input[pointer] - '0';
             if (value == -1) {
                 value = digit;
@@ -218,8 +215,8 @@ std::optional<Ipv6Pieces> parse_ipv6(std::string_view input) {
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && pointer < input.size() && hex_digit_value(input[pointer]) >= 0) {
-            value = value * 0x10 + static_cast<unsigned>(hex_digit_value(input[pointer]));
+        while (length < 4 && pointer < input.size() && text::hex_digit_value(input[pointer]) >= 0) {
+            value = value * 0x10 + static_cast<unsigned>(text::hex_digit_value(input[pointer]));
             ++pointer;
             ++length;
         }

@@ -9,6 +9,7 @@
 
 #include "host.hpp"
 #include "percent_encode.hpp"
+#include "support/text/ascii.hpp"
 
 namespace support::url_detail {
 namespace {
@@ -61,11 +62,11 @@ std::optional<std::vector<std::uint32_t>> decode_punycode(std::string_view input
             }
             const char c = input[in++];
             std::uint64_t digit;
-            if (c >= '0' && c <= '9') {
+            if (text::is_ascii_digit(c)) {
                 digit = static_cast<std::uint64_t>(c - '0') + 26;
-            } else if (c >= 'a' && c <= 'z') {
+            } else if (text::is_ascii_lower(c)) {
                 digit = static_cast<std::uint64_t>(c - 'a');
-            } else if (c >= 'A' && c <= 'Z') {
+            } else if (text::is_ascii_upper(c)) {
                 digit = static_cast<std::uint64_t>(c - 'A');
             } else {
                 return std::nullopt;
@@ -192,8 +193,8 @@ bool ascii_fast_path(std::string_view domain, std::string& out) {
             out.resize(start);
             return false;
         }
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
+        if (text::is_ascii_upper(c)) {
+            c = text::to_ascii_lower(c);
         } else if (c == '.') {
             label_start = i + 1;
         } else if (c == '-' && i == label_start + 3 &&

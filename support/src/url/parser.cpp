@@ -12,6 +12,7 @@
 #include "host.hpp"
 #include "input.hpp"
 #include "percent_encode.hpp"
+#include "support/text/ascii.hpp"
 #include "url_parts.hpp"
 
 namespace support {
@@ -21,14 +22,13 @@ using url_detail::UrlRecord;
 
 constexpr int kEof = -1;
 
+// The state machine reads ints so that kEof is no byte; it is no letter or
+// digit either.
 bool is_ascii_alpha(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return c != kEof && text::is_ascii_alpha(static_cast<char>(c));
 }
 bool is_ascii_digit(int c) {
-    return c >= '0' && c <= '9';
-}
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return c != kEof && text::is_ascii_digit(static_cast<char>(c));
 }
 
 bool is_special_scheme(std::string_view scheme) {
@@ -56,7 +56,7 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
+        if (text::to_ascii_lower(a[i]) != text::to_ascii_lower(b[i])) {
             return false;
         }
     }
@@ -380,7 +380,7 @@ class Parser {
 
     bool scheme_start(int c) {
         if (is_ascii_alpha(c)) {
-            out().push_back(ascii_lower(static_cast<char>(c)));
+            out().push_back(text::to_ascii_lower(static_cast<char>(c)));
             state_ = State::Scheme;
         } else {
             state_ = State::NoScheme;
@@ -394,7 +394,7 @@ class Parser {
             const std::size_t start = written();
             out() += take_run(kNotInScheme);
             for (std::size_t k = start; k < out().size(); ++k) {
-                out()[k] = ascii_lower(out()[k]);
+                out()[k] = text::to_ascii_lower(out()[k]);
             }
             return true;
         }

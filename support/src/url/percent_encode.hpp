@@ -7,20 +7,6 @@
 
 namespace support::url_detail {
 
-// The value of a hexadecimal digit of either case; -1 for any other byte.
-constexpr int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A set of bytes, kept as a table so that a lookup is one load.
 class ByteSet {
   public:

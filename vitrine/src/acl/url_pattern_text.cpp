@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "support/text/ascii.hpp"
 #include "support/url.hpp"
 
 namespace vitrine::acl::detail {
@@ -14,15 +15,8 @@ using Result = support::Expected<Components>;
 
 constexpr std::string_view kWildcard = "*";
 
-bool is_ascii_alpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_ascii_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using support::text::is_ascii_alpha;
+using support::text::is_ascii_digit;
 
 // Pattern syntax this subset does not support: groups, regular
 // expressions, escapes, named parameters and modifiers.
@@ -67,7 +61,7 @@ support::Expected<std::string> canonical_protocol(std::string_view text) {
         if (!(is_ascii_alpha(c) || is_ascii_digit(c) || c == '.' || c == '-' || c == '*')) {
             return support::unexpected("invalid protocol");
         }
-        out += ascii_lower(c);
+        out += support::text::to_ascii_lower(c);
     }
     if (!(is_ascii_alpha(out.front()) || out.front() == '*')) {
         return support::unexpected("invalid protocol");
@@ -88,7 +82,7 @@ support::Expected<std::string> canonical_hostname(std::string_view text) {
             if (!is_wildcard_host_char(c)) {
                 return support::unexpected("unsupported character in a wildcard hostname");
             }
-            out += ascii_lower(c);
+            out += support::text::to_ascii_lower(c);
         }
         return out;
     }

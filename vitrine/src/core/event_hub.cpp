@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/text/ascii.hpp"
+
 namespace vitrine::detail {
 
 bool EventHub::valid_event_name(std::string_view name) {
@@ -9,8 +11,7 @@ bool EventHub::valid_event_name(std::string_view name) {
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '/' || c == ':' || c == '_';
+        return support::text::is_ascii_alnum(c) || c == '-' || c == '/' || c == ':' || c == '_';
     });
 }
 
