@@ -25,8 +25,8 @@
 
 #include "shared_signin/context.hpp"
 #include "shared_signin/directory.hpp"
+#include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/marker.hpp"
-#include "shared_signin/program.hpp"
 #include "shared_signin/signout.hpp"
 #include "signin/signout_check.hpp"
 #include "signin/signout_watch.hpp"
@@ -53,16 +53,17 @@ class ReportingView final : public orvan::SignoutView {
 
 // The watcher's loop, as the shell runs it, on the stand-in view.
 int watch() {
-    orvan::signin::LAST_SIGNED_OUT_AT.store(
-        orvan::signin::read_signed_out_at(orvan::signin::signin_dir()));
+    orvan::shared_signin::LAST_SIGNED_OUT_AT.store(
+        orvan::shared_signin::read_signed_out_at(orvan::shared_signin::signin_dir()));
     std::fputs("watching\n", stdout);
     std::fflush(stdout);
     ReportingView view;
     for (;;) {
         std::this_thread::sleep_for(orvan::kSignoutPollPeriod);
-        const std::int64_t marker = orvan::signin::read_signed_out_at(orvan::signin::signin_dir());
+        const std::int64_t marker =
+            orvan::shared_signin::read_signed_out_at(orvan::shared_signin::signin_dir());
         orvan::check_signed_out_elsewhere(view, "https://localhost/app/scada", marker,
-                                          orvan::signin::LAST_SIGNED_OUT_AT);
+                                          orvan::shared_signin::LAST_SIGNED_OUT_AT);
     }
 }
 
@@ -133,8 +134,9 @@ void BM_SignOutReachesAnotherShell(benchmark::State& state) {
         reach_ms.clear();
         for (int i = 0; i < kSignOuts; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(phase_ms(random)));
-            orvan::signin::SigninContext context = orvan::signin::make_signin_context(dir);
-            if (!orvan::signin::sign_out_everywhere(context)) {
+            orvan::shared_signin::SigninContext context =
+                orvan::shared_signin::make_signin_context(dir);
+            if (!orvan::shared_signin::sign_out_everywhere(context)) {
                 state.SkipWithError("a sign-out failed");
                 break;
             }

@@ -10,8 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto value = orvan::signin::parse_signed_out_at(text);
-    if (value && orvan::signin::parse_signed_out_at(std::to_string(*value) + "\n") != value) {
+    const auto value = orvan::shared_signin::parse_signed_out_at(text);
+    if (value &&
+        orvan::shared_signin::parse_signed_out_at(std::to_string(*value) + "\n") != value) {
         std::abort();
     }
     return 0;

@@ -4,22 +4,24 @@
 #include <thread>
 
 #include "main/fatal.hpp"
-#include "shared_signin/program.hpp"
+#include "shared_signin/cli.hpp"
+#include "shared_signin/enabled.hpp"
+#include "shared_signin/startup.hpp"
 #include "signin/signout_watch.hpp"
 #include "vitrine/window.hpp"
 
 namespace orvan {
 
 std::optional<int> signin_cli_exit_code(const std::vector<std::string>& args) {
-    return signin::run_signin_cli(args);
+    return shared_signin::run_signin_cli(args);
 }
 
 std::string startup_page_address(const std::string& start_address) {
-    return signin::start_shared_signin(start_address);
+    return shared_signin::start_shared_signin(start_address);
 }
 
 void attach_signin_watch(const vitrine::Window& main_window, const std::string& start_address) {
-    if (!signin::shared_signin_enabled()) {
+    if (!shared_signin::shared_signin_enabled()) {
         return;
     }
     // Each holds the main window and its own copy of the start address.

@@ -6,10 +6,11 @@
 #include "main/own_page.hpp"
 #include "main/start_address.hpp"
 #include "shared_signin/directory.hpp"
+#include "shared_signin/enabled.hpp"
 #include "shared_signin/jobs.hpp"
+#include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/log.hpp"
 #include "shared_signin/marker.hpp"
-#include "shared_signin/program.hpp"
 #include "signin/job_answer.hpp"
 #include "signin/signin_commands.hpp"
 #include "support/url.hpp"
@@ -73,34 +74,39 @@ void run_record_command(vitrine::Invocation& call, std::string_view key, RecordJ
     if (refused_unless_own(call, *window)) {
         return;
     }
-    if (!signin::shared_signin_enabled()) {
+    if (!shared_signin::shared_signin_enabled()) {
         call.resolve(false);
         return;
     }
     const vitrine::App app = call.app();
     SharedCall owned = keep(call);
     run_job(
-        app, [job, dir = signin::signin_dir(), text = std::move(*text)] { return job(dir, text); },
+        app,
+        [job, dir = shared_signin::signin_dir(), text = std::move(*text)] {
+            return job(dir, text);
+        },
         [owned](JobOutcome outcome) { owned->answer(job_answer(outcome)); });
 }
 
 // Both forget commands: the sign-out everywhere, or false without any file,
 // vault or log work while shared sign-in is off.
 void run_forget_blocking(const vitrine::App& app, OutcomeHandler then) {
-    if (!signin::shared_signin_enabled()) {
+    if (!shared_signin::shared_signin_enabled()) {
         then(JobOutcome(false));
         return;
     }
     run_job(
-        app, [dir = signin::signin_dir()] { return signin::forget_job(dir); }, std::move(then));
+        app, [dir = shared_signin::signin_dir()] { return shared_signin::forget_job(dir); },
+        std::move(then));
 }
 
 // After this process signed out: remember the marker it wrote, so that its
 // own watcher leaves the page alone, then clear the page's data and show the
 // built-in start address. The web-view requests are posted, not waited for.
 void clear_and_show_start(const vitrine::App& app, const vitrine::Window& window) {
-    signin::LAST_SIGNED_OUT_AT.store(signin::read_signed_out_at(signin::signin_dir()));
-    signin::log_signin("forget: this app clears its cookies now");
+    shared_signin::LAST_SIGNED_OUT_AT.store(
+        shared_signin::read_signed_out_at(shared_signin::signin_dir()));
+    shared_signin::log_signin("forget: this app clears its cookies now");
     const std::optional<support::Url> start = support::parse_url(builtin_start_url());
     (void)app.post([view = window.webview(), start] {
         (void)view.clear_all_browsing_data();
@@ -113,11 +119,11 @@ void clear_and_show_start(const vitrine::App& app, const vitrine::Window& window
 }  // namespace
 
 void signin_mint_command(vitrine::Invocation& call) {
-    run_record_command(call, "access", signin::mint_job);
+    run_record_command(call, "access", shared_signin::mint_job);
 }
 
 void signin_share_command(vitrine::Invocation& call) {
-    run_record_command(call, "ticket", signin::adopt_job);
+    run_record_command(call, "ticket", shared_signin::adopt_job);
 }
 
 void signin_forget_command(vitrine::Invocation& call) {

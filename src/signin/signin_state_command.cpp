@@ -1,7 +1,7 @@
 #include "main/own_page.hpp"
 #include "shared_signin/context.hpp"
 #include "shared_signin/directory.hpp"
-#include "shared_signin/program.hpp"
+#include "shared_signin/enabled.hpp"
 #include "signin/job_answer.hpp"
 #include "signin/signin_commands.hpp"
 #include "vitrine/invocation.hpp"
@@ -12,8 +12,9 @@ namespace {
 // Only the vault is read: no lock, nothing sent. Any failure to read counts
 // as signed out.
 bool valid_record_stored() {
-    const signin::SigninContext context = signin::make_signin_context(signin::signin_dir());
-    const auto record = signin::read_shared_record(context);
+    const shared_signin::SigninContext context =
+        shared_signin::make_signin_context(shared_signin::signin_dir());
+    const auto record = shared_signin::read_shared_record(context);
     return record && record->has_value();
 }
 
@@ -29,7 +30,7 @@ void signin_state_command(vitrine::Invocation& call) {
         call.reject("no");
         return;
     }
-    call.resolve(signed_in_answer(signin::shared_signin_enabled() && valid_record_stored()));
+    call.resolve(signed_in_answer(shared_signin::shared_signin_enabled() && valid_record_stored()));
 }
 
 }  // namespace orvan

@@ -25,7 +25,7 @@ bool claim_newer_marker(std::int64_t marker, std::atomic<std::int64_t>& last) {
 bool check_signed_out_elsewhere(SignoutView& view, const std::string& start_address,
                                 std::int64_t marker, std::atomic<std::int64_t>& last) {
     if (claim_newer_marker(marker, last)) {
-        signin::log_signin(
+        shared_signin::log_signin(
             "signed out elsewhere: clearing this app's cookies and showing the sign-in wall");
         (void)view.clear_browsing_data();
         if (const auto start = support::parse_url(start_address)) {

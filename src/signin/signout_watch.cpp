@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "shared_signin/directory.hpp"
+#include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/marker.hpp"
-#include "shared_signin/program.hpp"
 #include "signin/signout_check.hpp"
 #include "vitrine/window.hpp"
 
@@ -27,9 +27,10 @@ class WindowSignoutView final : public SignoutView {
 
 bool check_signed_out_elsewhere(const vitrine::Window& main_window,
                                 const std::string& start_address) {
-    const std::int64_t marker = signin::read_signed_out_at(signin::signin_dir());
+    const std::int64_t marker = shared_signin::read_signed_out_at(shared_signin::signin_dir());
     WindowSignoutView view(main_window.webview());
-    return check_signed_out_elsewhere(view, start_address, marker, signin::LAST_SIGNED_OUT_AT);
+    return check_signed_out_elsewhere(view, start_address, marker,
+                                      shared_signin::LAST_SIGNED_OUT_AT);
 }
 
 void signout_watch_loop(vitrine::Window main_window, std::string start_address) {

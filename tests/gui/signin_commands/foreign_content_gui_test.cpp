@@ -23,10 +23,10 @@
 namespace {
 
 using namespace signin_gui;
-using orvan::signin::testing::Child;
-using orvan::signin::testing::EnvGuard;
-using orvan::signin::testing::FakeService;
-using orvan::signin::testing::TempDir;
+using orvan::shared_signin::testing::Child;
+using orvan::shared_signin::testing::EnvGuard;
+using orvan::shared_signin::testing::FakeService;
+using orvan::shared_signin::testing::TempDir;
 
 // The test service answers every page address, so one init script plays all
 // parts: on the panel it embeds the foreign frame, which takes over the top
@@ -126,9 +126,11 @@ TEST(ForeignContentGui, AFrameThatTakesOverTheWindowCallsNothing) {
     const std::filesystem::path dir = temp.path() / "signin";
     EnvGuard dir_env("ORVAN_SIGNIN_DIR", dir.string());
     // The user is signed in; the attack would replace or remove that record.
-    const auto record = orvan::signin::SharedRecord::make("victim", "victim-refresh-token-01");
+    const auto record =
+        orvan::shared_signin::SharedRecord::make("victim", "victim-refresh-token-01");
     ASSERT_TRUE(record);
-    ASSERT_TRUE(orvan::signin::vault_store(orvan::signin::vault_key(), record->to_json()));
+    ASSERT_TRUE(
+        orvan::shared_signin::vault_store(orvan::shared_signin::vault_key(), record->to_json()));
     FakeService service;
     ForeignSite foreign;
     const std::string script = attack_script(foreign);
@@ -155,11 +157,11 @@ TEST(ForeignContentGui, AFrameThatTakesOverTheWindowCallsNothing) {
         EXPECT_EQ(answer, refused("Command " + command + " not allowed by ACL")) << command;
     }
     EXPECT_TRUE(service.requests().empty()) << service.requests().dump();
-    const auto stored = orvan::signin::vault_read(orvan::signin::vault_key());
+    const auto stored = orvan::shared_signin::vault_read(orvan::shared_signin::vault_key());
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_EQ(**stored, record->to_json());
-    EXPECT_EQ(orvan::signin::read_signed_out_at(dir), 0);
-    (void)orvan::signin::vault_delete(orvan::signin::vault_key());
+    EXPECT_EQ(orvan::shared_signin::read_signed_out_at(dir), 0);
+    (void)orvan::shared_signin::vault_delete(orvan::shared_signin::vault_key());
 }
 
 }  // namespace

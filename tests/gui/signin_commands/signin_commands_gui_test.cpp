@@ -11,9 +11,9 @@
 #include "fake_service.hpp"
 #include "main/start_address.hpp"
 #include "shared_signin/directory.hpp"
+#include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/lock.hpp"
 #include "shared_signin/marker.hpp"
-#include "shared_signin/program.hpp"
 #include "shared_signin/record.hpp"
 #include "shared_signin/vault.hpp"
 #include "signin_gui.hpp"
@@ -23,10 +23,10 @@
 namespace {
 
 using namespace signin_gui;
-using orvan::signin::testing::EnvGuard;
-using orvan::signin::testing::FakeService;
-using orvan::signin::testing::StderrCapture;
-using orvan::signin::testing::TempDir;
+using orvan::shared_signin::testing::EnvGuard;
+using orvan::shared_signin::testing::FakeService;
+using orvan::shared_signin::testing::StderrCapture;
+using orvan::shared_signin::testing::TempDir;
 
 constexpr const char* kBattleLabel = "orvan-battle-1";
 constexpr const char* kLocalPage =
@@ -56,7 +56,7 @@ class SigninCommandsGui : public testing::Test {
         temp_ = new TempDir();
         dir_ = temp_->path() / "signin";
         dir_env_ = new EnvGuard("ORVAN_SIGNIN_DIR", dir_.string());
-        ASSERT_TRUE(orvan::signin::vault_delete(orvan::signin::vault_key()));
+        ASSERT_TRUE(orvan::shared_signin::vault_delete(orvan::shared_signin::vault_key()));
         FakeService service;
         service.reply("/api/sso/ticket", 200, kTicketReply);
         service.reply("/api/sso/client-session", 200, kSessionReply);
@@ -75,12 +75,12 @@ class SigninCommandsGui : public testing::Test {
         }
         ::unsetenv("ORVAN_SHARED_SIGNIN");
         requests_ = service.requests();
-        marker_ = orvan::signin::read_signed_out_at(dir_);
-        const auto stored = orvan::signin::vault_read(orvan::signin::vault_key());
+        marker_ = orvan::shared_signin::read_signed_out_at(dir_);
+        const auto stored = orvan::shared_signin::vault_read(orvan::shared_signin::vault_key());
         record_left_ = stored && stored->has_value();
     }
     static void TearDownTestSuite() {
-        (void)orvan::signin::vault_delete(orvan::signin::vault_key());
+        (void)orvan::shared_signin::vault_delete(orvan::shared_signin::vault_key());
         delete dir_env_;
         delete temp_;
     }
@@ -106,8 +106,9 @@ class SigninCommandsGui : public testing::Test {
 };
 
 void hold_device_lock() {
-    ASSERT_TRUE(orvan::signin::open_private_dir(orvan::signin::signin_dir(), true));
-    std::ofstream(orvan::signin::signin_dir() / orvan::signin::kDeviceLockName) << "other\n";
+    ASSERT_TRUE(orvan::shared_signin::open_private_dir(orvan::shared_signin::signin_dir(), true));
+    std::ofstream(orvan::shared_signin::signin_dir() / orvan::shared_signin::kDeviceLockName)
+        << "other\n";
 }
 
 std::vector<Step> SigninCommandsGui::steps() {
@@ -130,10 +131,13 @@ std::vector<Step> SigninCommandsGui::steps() {
          }},
         {"off", "main", service_page("/app/scada?calls=state,mint,share,forget"),
          [](const vitrine::App& app) {
-             std::filesystem::remove(orvan::signin::signin_dir() / orvan::signin::kDeviceLockName);
-             const auto record = orvan::signin::SharedRecord::make("u1", "stored-refresh-token-01");
+             std::filesystem::remove(orvan::shared_signin::signin_dir() /
+                                     orvan::shared_signin::kDeviceLockName);
+             const auto record =
+                 orvan::shared_signin::SharedRecord::make("u1", "stored-refresh-token-01");
              ASSERT_TRUE(record);
-             ASSERT_TRUE(orvan::signin::vault_store(orvan::signin::vault_key(), record->to_json()));
+             ASSERT_TRUE(orvan::shared_signin::vault_store(orvan::shared_signin::vault_key(),
+                                                           record->to_json()));
              ::setenv("ORVAN_SHARED_SIGNIN", "0", 1);
              send_to("main", service_page("/app/scada?calls=state,mint,share,forget"))(app);
          }},
@@ -193,7 +197,7 @@ TEST_F(SigninCommandsGui, ForgetHereClearsCookiesAndShowsTheBuiltInStart) {
     EXPECT_EQ(runner_->report("cookie kept").cookie, "probe=set");
     EXPECT_EQ(runner_->report("forget here").cookie, "");
     EXPECT_GT(marker_, 0);
-    EXPECT_EQ(orvan::signin::LAST_SIGNED_OUT_AT.load(), marker_);
+    EXPECT_EQ(orvan::shared_signin::LAST_SIGNED_OUT_AT.load(), marker_);
 }
 
 TEST_F(SigninCommandsGui, ForgetHereWhileTheDeviceIsLockedKeepsTheCookies) {
@@ -223,7 +227,7 @@ TEST_F(SigninCommandsGui, JobsLogOneLineEachAndNoSecret) {
     EXPECT_EQ(count(log_, "[orvan-signin] forget: busy\n"), 1u) << log_;
     EXPECT_EQ(log_.find("page-access-token"), std::string::npos);
     EXPECT_EQ(log_.find("page-ticket"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / orvan::signin::kDeviceLockName));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / orvan::shared_signin::kDeviceLockName));
 }
 
 }  // namespace

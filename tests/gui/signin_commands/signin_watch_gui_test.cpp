@@ -8,8 +8,8 @@
 #include "fake_service.hpp"
 #include "main/signin_hooks.hpp"
 #include "shared_signin/directory.hpp"
+#include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/marker.hpp"
-#include "shared_signin/program.hpp"
 #include "shared_signin/vault.hpp"
 #include "signin/signout_watch.hpp"
 #include "signin_gui.hpp"
@@ -19,10 +19,10 @@
 namespace {
 
 using namespace signin_gui;
-using orvan::signin::testing::EnvGuard;
-using orvan::signin::testing::FakeService;
-using orvan::signin::testing::StderrCapture;
-using orvan::signin::testing::TempDir;
+using orvan::shared_signin::testing::EnvGuard;
+using orvan::shared_signin::testing::FakeService;
+using orvan::shared_signin::testing::StderrCapture;
+using orvan::shared_signin::testing::TempDir;
 
 constexpr const char* kActedLine =
     "[orvan-signin] signed out elsewhere: clearing this app's cookies and showing the sign-in "
@@ -44,8 +44,9 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 void write_marker(std::int64_t value) {
-    ASSERT_TRUE(orvan::signin::open_private_dir(orvan::signin::signin_dir(), true));
-    std::ofstream(orvan::signin::signin_dir() / orvan::signin::kSignedOutAtName) << value << "\n";
+    ASSERT_TRUE(orvan::shared_signin::open_private_dir(orvan::shared_signin::signin_dir(), true));
+    std::ofstream(orvan::shared_signin::signin_dir() / orvan::shared_signin::kSignedOutAtName)
+        << value << "\n";
 }
 
 std::function<void(const vitrine::App&)> then_send_to(std::function<void()> first,
@@ -61,10 +62,10 @@ class SignoutWatchGui : public testing::Test {
     static void SetUpTestSuite() {
         temp_ = new TempDir();
         dir_env_ = new EnvGuard("ORVAN_SIGNIN_DIR", (temp_->path() / "signin").string());
-        ASSERT_TRUE(orvan::signin::vault_delete(orvan::signin::vault_key()));
+        ASSERT_TRUE(orvan::shared_signin::vault_delete(orvan::shared_signin::vault_key()));
         write_marker(kMarkerAtStart);
         // What the start-up decision leaves behind.
-        orvan::signin::LAST_SIGNED_OUT_AT.store(kMarkerAtStart);
+        orvan::shared_signin::LAST_SIGNED_OUT_AT.store(kMarkerAtStart);
         FakeService service;
         service.reply("/api/auth/logout", 200, "{}");
         runner_ = new StepRunner(steps());
@@ -92,17 +93,17 @@ class SignoutWatchGui : public testing::Test {
             {"marker gone", "main", service_page("/gone"),
              then_send_to(
                  [] {
-                     std::filesystem::remove(orvan::signin::signin_dir() /
-                                             orvan::signin::kSignedOutAtName);
+                     std::filesystem::remove(orvan::shared_signin::signin_dir() /
+                                             orvan::shared_signin::kSignedOutAtName);
                  },
                  service_page("/gone")),
              kQuiet},
             {"signed out elsewhere", "main", kStart,
              [](const vitrine::App&) {
-                 cli_ = orvan::signin::testing::run_process(
+                 cli_ = orvan::shared_signin::testing::run_process(
                      SIGNIN_SHELL_PROGRAM, {"orvan-scada-test", "--orvan-signout"});
                  marker_after_signout_ =
-                     orvan::signin::read_signed_out_at(orvan::signin::signin_dir());
+                     orvan::shared_signin::read_signed_out_at(orvan::shared_signin::signin_dir());
              }},
             {"acted once", "main", service_page("/after?cookie=1"),
              send_to("main", service_page("/after?cookie=1")), kQuiet},
@@ -110,11 +111,12 @@ class SignoutWatchGui : public testing::Test {
              [](const vitrine::App& app) {
                  const auto main = app.window("main");
                  ASSERT_TRUE(main);
-                 orvan::signin::write_signed_out_at(orvan::signin::signin_dir());
-                 focus_marker_ = orvan::signin::read_signed_out_at(orvan::signin::signin_dir());
+                 orvan::shared_signin::write_signed_out_at(orvan::shared_signin::signin_dir());
+                 focus_marker_ =
+                     orvan::shared_signin::read_signed_out_at(orvan::shared_signin::signin_dir());
                  // Runs the check on the event loop, as a real focus does.
                  orvan::focus_signout_hook(*main, kStart, {vitrine::WindowEventKind::FocusGained});
-                 last_after_focus_ = orvan::signin::LAST_SIGNED_OUT_AT.load();
+                 last_after_focus_ = orvan::shared_signin::LAST_SIGNED_OUT_AT.load();
              }},
         };
     }
@@ -123,7 +125,7 @@ class SignoutWatchGui : public testing::Test {
     static inline EnvGuard* dir_env_ = nullptr;
     static inline StepRunner* runner_ = nullptr;
     static inline std::string log_;
-    static inline orvan::signin::testing::ProcessResult cli_;
+    static inline orvan::shared_signin::testing::ProcessResult cli_;
     static inline std::int64_t marker_after_signout_ = 0;
     static inline std::int64_t focus_marker_ = 0;
     static inline std::int64_t last_after_focus_ = 0;
@@ -147,7 +149,7 @@ TEST_F(SignoutWatchGui, GainingFocusChecksAtOnce) {
     EXPECT_GT(focus_marker_, marker_after_signout_);
     EXPECT_EQ(last_after_focus_, focus_marker_);
     EXPECT_EQ(runner_->report("focus").cookie, "");
-    EXPECT_EQ(orvan::signin::LAST_SIGNED_OUT_AT.load(), focus_marker_);
+    EXPECT_EQ(orvan::shared_signin::LAST_SIGNED_OUT_AT.load(), focus_marker_);
 }
 
 TEST_F(SignoutWatchGui, LogsOneLinePerMarkerActedOn) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shared_signin/context.hpp"
+#include "shared_signin/failure.hpp"
+#include "support/expected.hpp"
+
+namespace orvan::shared_signin {
+
+// Under the device lock: logs the stored session out at the service, deletes
+// the vault entry and advances the sign-out marker. True when a valid record
+// existed; Busy or NoVault on failure.
+support::Expected<bool, SigninFailure> sign_out_everywhere(SigninContext& context);
+
+}  // namespace orvan::shared_signin
