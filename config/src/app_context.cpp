@@ -6,6 +6,7 @@
 
 #include "orvan/config/access.hpp"
 #include "orvan/config/app_values.hpp"
+#include "support/build_settings.hpp"
 
 namespace orvan::config {
 
@@ -33,6 +34,7 @@ vitrine::Context build_app_context(EmbeddedAssets assets) {
     }
     context.acl = std::move(*tables);
     context.default_window_icon = default_window_icon();
+    context.localhost_certificate_dir = std::string(support::build_settings::test_tls_dir());
     return context;
 }
 

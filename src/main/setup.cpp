@@ -10,6 +10,7 @@
 #include "main/window_title.hpp"
 #include "support/url.hpp"
 #include "vitrine/app.hpp"
+#include "vitrine/context.hpp"
 #include "vitrine/window.hpp"
 
 namespace orvan {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "plugins/table_plugin.hpp"
+#include "assembly/assemble_app.hpp"
 
 namespace vitrine::testing {
 
@@ -68,12 +68,8 @@ std::vector<std::string> RecordingReplier::wait_for(std::size_t count) {
 FakeApp::FakeApp(Context context, CommandHandler handler) {
     auto owned = std::make_unique<FakeBackend>();
     backend = owned.get();
-    core = std::make_shared<detail::AppCore>(std::move(context), std::move(handler), SetupHook{},
-                                             std::move(owned));
-    backend->attach(core.get());
-    for (auto& plugin : detail::core_plugins(*core)) {
-        core->register_plugin(std::move(plugin));
-    }
+    core =
+        detail::assemble_app(std::move(context), std::move(handler), SetupHook{}, std::move(owned));
     backend->start();
 }
 

@@ -63,7 +63,7 @@ class FakeWindow : public detail::WindowBackend {
 class FakeBackend : public detail::Backend {
   public:
     ~FakeBackend() override;
-    void attach(detail::AppCore* core) { core_ = core; }
+    void attach(detail::AppCore& core) override { core_ = &core; }
     // Starts the loop thread; run() is not used by these tests.
     void start();
     void stop();

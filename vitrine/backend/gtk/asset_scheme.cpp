@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "bridge/origin.hpp"
-#include "support/build_settings.hpp"
 
 namespace vitrine::detail {
 namespace {
@@ -79,22 +78,6 @@ void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const Asse
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-}
-
-void trust_test_certificate(WebKitWebContext* context) {
-    std::string_view dir = support::build_settings::test_tls_dir();
-    if (dir.empty()) {
-        return;
-    }
-    std::string file = std::string(dir) + "/server.pem";
-    GError* error = nullptr;
-    GTlsCertificate* certificate = g_tls_certificate_new_from_file(file.c_str(), &error);
-    if (!certificate) {
-        g_error_free(error);
-        return;
-    }
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
-    g_object_unref(certificate);
 }
 
 }  // namespace vitrine::detail

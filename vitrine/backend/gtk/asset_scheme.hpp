@@ -12,8 +12,4 @@ namespace vitrine::detail {
 // The store must outlive the context.
 void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const AssetStore> assets);
 
-// In test builds, trusts the local test server's certificate for its host.
-// Nothing is relaxed in the shipped build (its test TLS folder is empty).
-void trust_test_certificate(WebKitWebContext* context);
-
 }  // namespace vitrine::detail

@@ -5,18 +5,19 @@
 #include "asset_scheme.hpp"
 #include "core/app_core.hpp"
 #include "gtk_window.hpp"
+#include "localhost_certificate.hpp"
 
 namespace vitrine::detail {
 
 GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets,
-                       const std::string& extension_directory)
+                       const std::string& extension_directory, const std::string& certificate_dir)
     : assets_(std::move(assets)),
       loop_thread_(std::this_thread::get_id()),
       posted_work_([this] { drain(); }) {
     web_context_ = webkit_web_context_new();
     webkit_web_context_set_web_extensions_directory(web_context_, extension_directory.c_str());
     register_asset_scheme(web_context_, assets_);
-    trust_test_certificate(web_context_);
+    trust_localhost_certificate(web_context_, certificate_dir);
 }
 
 GtkBackend::~GtkBackend() {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/backend.hpp"
+#include "vitrine/context.hpp"
 #include "wake_source.hpp"
 
 namespace vitrine::detail {
@@ -18,11 +19,13 @@ class GtkBackend : public Backend {
   public:
     // `extension_directory` holds the framework's web process extension; it is
     // set before any web process starts.
-    GtkBackend(std::shared_ptr<const AssetStore> assets, const std::string& extension_directory);
+    // `certificate_dir`, when not empty, holds a server.pem trusted for
+    // "localhost".
+    GtkBackend(std::shared_ptr<const AssetStore> assets, const std::string& extension_directory,
+               const std::string& certificate_dir);
     ~GtkBackend() override;
 
-    // Must be called once, before run(), with the core that owns this backend.
-    void attach(AppCore* core) { core_ = core; }
+    void attach(AppCore& core) override { core_ = &core; }
 
     void wake() override;
     bool on_loop_thread() const override;

@@ -6,6 +6,7 @@
 #include "bridge/wire.hpp"
 #include "call_reply.hpp"
 #include "core/app_core.hpp"
+#include "core/handles.hpp"
 #include "load_error_status.hpp"
 
 namespace vitrine::detail {
@@ -414,7 +415,7 @@ void GtkWindowBackend::report_failure(const char* uri, WebErrorStatus status) {
     if (!core) {
         return;
     }
-    WebView view(core, weak_from_this(), label_);
+    WebView view = Handles::webview(core, weak_from_this(), label_);
     LoadFailedHandler handler = load_failed_;  // the handler may replace itself
     handler(view, LoadFailure{uri ? uri : "", status});
 }

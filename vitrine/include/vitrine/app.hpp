@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -12,11 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "support/expected.hpp"
-#include "vitrine/context.hpp"
 
 namespace vitrine {
 
 class App;
+struct Context;
 class Invocation;
 class Runtime;
 class Window;
@@ -24,7 +25,8 @@ struct WindowOptions;
 
 namespace detail {
 class AppCore;
-}
+struct Handles;
+}  // namespace detail
 
 // The application's one command handler: called on the event-loop thread for
 // every page command that passed the bridge's checks and is not a plugin
@@ -99,10 +101,10 @@ class App {
     // The context the application was built with (read-only).
     const Context& context() const;
 
-    explicit App(std::shared_ptr<detail::AppCore> core) : core_(std::move(core)) {}
-    const std::shared_ptr<detail::AppCore>& core() const { return core_; }
-
   private:
+    friend struct detail::Handles;
+    explicit App(std::shared_ptr<detail::AppCore> core) : core_(std::move(core)) {}
+
     bool manage_erased(std::type_index type, std::shared_ptr<void> value) const;
     void* state_erased(std::type_index type) const;
 
@@ -129,6 +131,11 @@ auto App::post_and_wait(F&& fn) const -> support::Expected<decltype(fn())> {
 // Collects what the application is made of, then builds it.
 class Builder {
   public:
+    Builder();
+    ~Builder();
+    Builder(Builder&&) noexcept;
+    Builder& operator=(Builder&&) noexcept;
+
     Builder& context(Context context);
     Builder& invoke_handler(CommandHandler handler);
     Builder& setup(SetupHook hook);
@@ -139,7 +146,7 @@ class Builder {
     support::Expected<App> build();
 
   private:
-    Context context_;
+    std::unique_ptr<Context> context_;  // kept out of line: programs need not see its parts
     CommandHandler handler_;
     SetupHook setup_;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,18 +8,12 @@
 
 #include "support/semver.hpp"
 #include "vitrine/acl/tables.hpp"
+#include "vitrine/icon.hpp"
 
 namespace vitrine {
 
 // A semantic version (SemVer 2.0.0).
 using SemVer = support::SemanticVersion;
-
-// Straight RGBA pixels, rows top to bottom, 4 bytes a pixel.
-struct Icon {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 // The application's configuration record; unset fields keep these defaults.
 struct AppConfig {
@@ -58,6 +51,10 @@ struct Context {
     std::shared_ptr<const AssetStore> assets;
     Icon default_window_icon;
     acl::Tables acl;
+    // A folder whose server.pem the web views trust for "localhost", besides
+    // the system's authorities; empty for none. Only builds made against a
+    // local service give one.
+    std::string localhost_certificate_dir;
 };
 
 }  // namespace vitrine

@@ -12,6 +12,7 @@ namespace vitrine {
 namespace detail {
 class AppCore;
 class WindowBackend;
+struct Handles;
 }  // namespace detail
 
 // Why a top-level navigation failed. The numbering is fixed (pages and logs
@@ -71,11 +72,12 @@ class WebView {
     // one; while one is installed the built-in error page is not shown.
     support::Expected<void> on_load_failed(LoadFailedHandler handler) const;
 
+  private:
+    friend struct detail::Handles;
     WebView(std::shared_ptr<detail::AppCore> app, std::weak_ptr<detail::WindowBackend> backend,
             std::string label)
         : app_(std::move(app)), backend_(std::move(backend)), label_(std::move(label)) {}
 
-  private:
     std::shared_ptr<detail::AppCore> app_;
     std::weak_ptr<detail::WindowBackend> backend_;
     std::string label_;

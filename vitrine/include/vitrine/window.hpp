@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/expected.hpp"
-#include "vitrine/context.hpp"
+#include "vitrine/icon.hpp"
 #include "vitrine/webview.hpp"
 
 namespace vitrine {
@@ -99,11 +99,12 @@ class Window {
 
     WebView webview() const;
 
+  private:
+    friend struct detail::Handles;
     Window(std::shared_ptr<detail::AppCore> app, std::weak_ptr<detail::WindowBackend> backend,
            std::string label)
         : app_(std::move(app)), backend_(std::move(backend)), label_(std::move(label)) {}
 
-  private:
     template <class F>
     auto on_loop(F&& op) const;
 

@@ -2,13 +2,11 @@
 
 #include <utility>
 
-#include "core/app_core.hpp"
-
 namespace vitrine::detail {
 
-AnswerSlot::AnswerSlot(std::weak_ptr<AppCore> app, std::shared_ptr<Replier> replier,
+AnswerSlot::AnswerSlot(std::weak_ptr<AnswerLoop> loop, std::shared_ptr<Replier> replier,
                        std::string command)
-    : app_(std::move(app)), replier_(std::move(replier)), command_(std::move(command)) {}
+    : loop_(std::move(loop)), replier_(std::move(replier)), command_(std::move(command)) {}
 
 bool AnswerSlot::answer(support::Expected<nlohmann::json> result) {
     {
@@ -58,15 +56,15 @@ void AnswerSlot::end_dispatch(bool handled) {
 }
 
 void AnswerSlot::deliver(std::string encoded) {
-    auto app = app_.lock();
-    if (!app || !replier_) {
+    auto loop = loop_.lock();
+    if (!loop || !replier_) {
         return;
     }
-    if (app->on_loop_thread()) {
+    if (loop->on_loop_thread()) {
         replier_->send(std::move(encoded));
         return;
     }
-    app->post([replier = replier_, encoded = std::move(encoded)]() mutable {
+    loop->post([replier = replier_, encoded = std::move(encoded)]() mutable {
         replier->send(std::move(encoded));
     });
 }

@@ -6,11 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/answer_loop.hpp"
 #include "support/expected.hpp"
 
 namespace vitrine::detail {
-
-class AppCore;
 
 // Carries one encoded answer back to the calling document. Used on the
 // event-loop thread only.
@@ -29,7 +28,8 @@ class Replier {
 // drops it too, and the page must hear "not found" in that case.
 class AnswerSlot {
   public:
-    AnswerSlot(std::weak_ptr<AppCore> app, std::shared_ptr<Replier> replier, std::string command);
+    AnswerSlot(std::weak_ptr<AnswerLoop> loop, std::shared_ptr<Replier> replier,
+               std::string command);
 
     // False when an answer was already given.
     bool answer(support::Expected<nlohmann::json> result);
@@ -48,7 +48,7 @@ class AnswerSlot {
   private:
     void deliver(std::string encoded);
 
-    std::weak_ptr<AppCore> app_;
+    std::weak_ptr<AnswerLoop> loop_;
     std::shared_ptr<Replier> replier_;
     std::string command_;
     mutable std::mutex mutex_;

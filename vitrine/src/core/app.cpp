@@ -1,4 +1,5 @@
 #include "core/app_core.hpp"
+#include "vitrine/context.hpp"
 
 namespace vitrine {
 

@@ -8,6 +8,7 @@
 #include "bridge/call_payload.hpp"
 #include "bridge/origin.hpp"
 #include "bridge/wire.hpp"
+#include "core/handles.hpp"
 #include "support/url.hpp"
 #include "vitrine/acl/decision.hpp"
 
@@ -58,6 +59,10 @@ AppCore::~AppCore() {
     posted_.close();
     std::lock_guard lock(windows_mutex_);
     windows_.clear();
+}
+
+App AppCore::handle() {
+    return Handles::app(shared_from_this());
 }
 
 int AppCore::run() {
@@ -292,7 +297,7 @@ void AppCore::route(Invocation invocation, const std::shared_ptr<AnswerSlot>& sl
 }
 
 Window AppCore::make_handle(const std::shared_ptr<WindowBackend>& window) {
-    return Window(shared_from_this(), window, window->label());
+    return Handles::window(shared_from_this(), window, window->label());
 }
 
 std::shared_ptr<WindowBackend> AppCore::find(std::string_view label) {

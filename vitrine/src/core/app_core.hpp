@@ -10,33 +10,35 @@
 #include <typeindex>
 #include <vector>
 
+#include "bridge/answer_loop.hpp"
 #include "bridge/answer_slot.hpp"
 #include "bridge/call_request.hpp"
 #include "core/backend.hpp"
 #include "core/event_hub.hpp"
 #include "core/loop_queue.hpp"
-#include "plugins/plugin.hpp"
+#include "core/plugin.hpp"
 #include "vitrine/app.hpp"
+#include "vitrine/context.hpp"
 #include "vitrine/runtime.hpp"
 #include "vitrine/window.hpp"
 
 namespace vitrine::detail {
 
 // The shared state behind every App handle.
-class AppCore : public std::enable_shared_from_this<AppCore> {
+class AppCore : public std::enable_shared_from_this<AppCore>, public AnswerLoop {
   public:
     AppCore(Context context, CommandHandler handler, SetupHook setup,
             std::unique_ptr<Backend> backend);
     ~AppCore();
 
     const Context& context() const { return context_; }
-    App handle() { return App(shared_from_this()); }
+    App handle();
 
     // The loop.
     int run();
-    bool post(std::function<void()> fn);
+    bool post(std::function<void()> fn) override;
     bool run_on_loop(const std::function<void()>& fn);
-    bool on_loop_thread() const;
+    bool on_loop_thread() const override;
     void exit(int code);
     // Runs the posted work; called by the backend on the loop thread.
     void drain_posted();

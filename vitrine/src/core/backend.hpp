@@ -53,10 +53,15 @@ class WindowBackend {
     virtual void set_load_failed_handler(LoadFailedHandler handler) = 0;
 };
 
+class AppCore;
+
 // The event loop and the window factory of one platform.
 class Backend {
   public:
     virtual ~Backend() = default;
+
+    // Called once, before anything else, with the core that owns this backend.
+    virtual void attach(AppCore& core) = 0;
 
     // Wakes the loop so that it drains the application's queue of posted work;
     // from any thread.

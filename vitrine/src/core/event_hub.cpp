@@ -54,9 +54,4 @@ std::vector<EventDelivery> EventHub::deliveries(std::string_view event,
     return out;
 }
 
-std::size_t EventHub::listener_count() const {
-    std::lock_guard lock(mutex_);
-    return listeners_.size();
-}
-
 }  // namespace vitrine::detail

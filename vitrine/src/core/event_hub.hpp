@@ -38,8 +38,6 @@ class EventHub {
                                           const nlohmann::ordered_json& payload,
                                           const std::string* target = nullptr) const;
 
-    std::size_t listener_count() const;
-
   private:
     struct Listener {
         std::string webview_label;

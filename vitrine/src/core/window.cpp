@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "core/app_core.hpp"
+#include "core/handles.hpp"
 
 namespace vitrine {
 namespace {
@@ -109,7 +110,7 @@ support::Expected<void> Window::on_event(WindowEventHandler handler) const {
 }
 
 WebView Window::webview() const {
-    return WebView(app_, backend_, label_);
+    return detail::Handles::webview(app_, backend_, label_);
 }
 
 support::Expected<void> WebView::navigate(std::string_view url) const {

@@ -1,4 +1,5 @@
 #include "core/app_core.hpp"
+#include "plugins/core_plugins.hpp"
 #include "plugins/table_plugin.hpp"
 
 namespace vitrine::detail {

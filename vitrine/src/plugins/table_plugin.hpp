@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin.hpp"
 
 namespace vitrine::detail {
 
@@ -27,18 +27,8 @@ class TablePlugin : public Plugin {
     std::map<std::string, PluginCommand, std::less<>> commands_;
 };
 
-class AppCore;
-
-// The framework's plugins, in the order they are registered.
-std::vector<std::unique_ptr<Plugin>> core_plugins(AppCore& app);
-
-std::unique_ptr<Plugin> path_plugin();
-std::unique_ptr<Plugin> event_plugin(AppCore& app);
-std::unique_ptr<Plugin> window_plugin();
-std::unique_ptr<Plugin> webview_plugin();
-std::unique_ptr<Plugin> app_plugin();
-std::unique_ptr<Plugin> resources_plugin();
-std::unique_ptr<Plugin> image_plugin();
-std::unique_ptr<Plugin> menu_plugin();
+// "plugin:<name>|<command> is not supported": for a command of a known
+// plugin that this framework does not build.
+std::string unsupported_text(std::string_view plugin, std::string_view command);
 
 }  // namespace vitrine::detail

@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "plugins/core_plugins.hpp"
 #include "plugins/table_plugin.hpp"
+#include "vitrine/context.hpp"
 #include "vitrine/page_api.hpp"
 
 namespace vitrine::detail {
