@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bridge/origin.hpp"
+#include "glib/owned.hpp"
 
 namespace vitrine::detail {
 namespace {
@@ -52,17 +53,15 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
         body = scheme->assets->read(path);
     }
     if (!body) {
-        GError* error =
-            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset %s not found", path.c_str());
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        const glib::Error error(
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset %s not found", path.c_str()));
+        webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
     auto size = static_cast<gssize>(body->size());
-    GInputStream* stream =
-        g_memory_input_stream_new_from_data(g_memdup2(body->data(), body->size()), size, g_free);
-    webkit_uri_scheme_request_finish(request, stream, size, mime_type_of(path));
-    g_object_unref(stream);
+    const auto stream = glib::adopt(
+        g_memory_input_stream_new_from_data(g_memdup2(body->data(), body->size()), size, g_free));
+    webkit_uri_scheme_request_finish(request, stream.get(), size, mime_type_of(path));
 }
 
 void free_scheme_data(gpointer data) {

@@ -12,20 +12,17 @@ namespace vitrine::detail {
 GtkBackend::GtkBackend(std::shared_ptr<const AssetStore> assets,
                        const std::string& extension_directory, const std::string& certificate_dir)
     : assets_(std::move(assets)),
+      web_context_(glib::adopt(webkit_web_context_new())),
+      invoke_messages_(std::make_shared<InvokeMessages>()),
       loop_thread_(std::this_thread::get_id()),
       posted_work_([this] { drain(); }) {
-    web_context_ = webkit_web_context_new();
-    webkit_web_context_set_web_extensions_directory(web_context_, extension_directory.c_str());
-    register_asset_scheme(web_context_, assets_);
-    trust_localhost_certificate(web_context_, certificate_dir);
+    webkit_web_context_set_web_extensions_directory(web_context_.get(),
+                                                    extension_directory.c_str());
+    register_asset_scheme(web_context_.get(), assets_);
+    trust_localhost_certificate(web_context_.get(), certificate_dir);
 }
 
-GtkBackend::~GtkBackend() {
-    if (main_loop_) {
-        g_main_loop_unref(main_loop_);
-    }
-    g_object_unref(web_context_);
-}
+GtkBackend::~GtkBackend() = default;
 
 void GtkBackend::wake() {
     posted_work_.wake();
@@ -54,11 +51,11 @@ bool GtkBackend::on_loop_thread() const {
 int GtkBackend::run(std::function<void()> on_ready) {
     on_ready_ = std::move(on_ready);
     if (!main_loop_) {
-        main_loop_ = g_main_loop_new(nullptr, FALSE);
+        main_loop_.reset(g_main_loop_new(nullptr, FALSE));
     }
     ready_source_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, ready_source, this, nullptr);
     if (!quit_requested_) {
-        g_main_loop_run(main_loop_);
+        g_main_loop_run(main_loop_.get());
     }
     if (ready_source_ != 0) {  // the loop ended before it was ready
         g_source_remove(ready_source_);
@@ -66,6 +63,11 @@ int GtkBackend::run(std::function<void()> on_ready) {
     }
     // Run what was posted before the end, so nobody waits for it in vain.
     drain();
+    // Nothing of WebKit outlives the loop: open calls are answered now, and
+    // the web context goes while this thread still owns it (the windows,
+    // each with a reference to it, are released by the core right after).
+    invoke_messages_->close();
+    web_context_.reset();
     return exit_code_;
 }
 
@@ -73,14 +75,17 @@ void GtkBackend::quit(int code) {
     exit_code_ = code;
     quit_requested_ = true;
     if (main_loop_) {
-        g_main_loop_quit(main_loop_);
+        g_main_loop_quit(main_loop_.get());
     }
 }
 
 support::Expected<std::shared_ptr<WindowBackend>> GtkBackend::create_window(
     const WindowOptions& options) {
-    auto window =
-        std::make_shared<GtkWindowBackend>(core_->weak_from_this(), web_context_, options);
+    if (!web_context_) {
+        return support::unexpected(std::string("the event loop has ended"));
+    }
+    auto window = std::make_shared<GtkWindowBackend>(core_->weak_from_this(), web_context_.get(),
+                                                     invoke_messages_, options);
     window->install(options);
     return std::shared_ptr<WindowBackend>(window);
 }

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/backend.hpp"
+#include "glib/owned.hpp"
+#include "invoke_messages.hpp"
 #include "vitrine/context.hpp"
 #include "wake_source.hpp"
 
@@ -14,7 +16,9 @@ namespace vitrine::detail {
 
 class AppCore;
 
-// The GTK main loop and the WebKit web context shared by every window.
+// The GTK main loop and the WebKit web context shared by every window. Its
+// WebKit objects are released when the loop ends, on the loop's thread,
+// whichever thread lets go of the application last.
 class GtkBackend : public Backend {
   public:
     // `extension_directory` holds the framework's web process extension; it is
@@ -40,8 +44,9 @@ class GtkBackend : public Backend {
 
     AppCore* core_ = nullptr;
     std::shared_ptr<const AssetStore> assets_;
-    WebKitWebContext* web_context_ = nullptr;
-    GMainLoop* main_loop_ = nullptr;
+    glib::Object<WebKitWebContext> web_context_;
+    glib::Owned<GMainLoop, &g_main_loop_unref> main_loop_;
+    std::shared_ptr<InvokeMessages> invoke_messages_;
     std::thread::id loop_thread_;
     WakeSource posted_work_;
     std::function<void()> on_ready_;

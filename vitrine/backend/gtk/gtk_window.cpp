@@ -12,57 +12,54 @@
 namespace vitrine::detail {
 namespace {
 
-GtkWindowBackend* self_of(gpointer data) {
-    return static_cast<GtkWindowBackend*>(data);
-}
-
-gboolean on_user_message_signal(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
-    return self_of(data)->on_user_message(message) ? TRUE : FALSE;
+gboolean on_user_message_signal(WebKitWebView*, WebKitUserMessage* message,
+                                GtkWindowBackend* self) {
+    return self->on_user_message(message) ? TRUE : FALSE;
 }
 
 gboolean on_load_failed_signal(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
-                               gpointer data) {
-    return self_of(data)->on_load_failed(uri, error) ? TRUE : FALSE;
+                               GtkWindowBackend* self) {
+    return self->on_load_failed(uri, error) ? TRUE : FALSE;
 }
 
 gboolean on_tls_errors_signal(WebKitWebView*, gchar* uri, GTlsCertificate*,
-                              GTlsCertificateFlags flags, gpointer data) {
-    return self_of(data)->on_tls_errors(uri, flags) ? TRUE : FALSE;
+                              GTlsCertificateFlags flags, GtkWindowBackend* self) {
+    return self->on_tls_errors(uri, flags) ? TRUE : FALSE;
 }
 
-void on_load_changed_signal(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed_signal(WebKitWebView*, WebKitLoadEvent event, GtkWindowBackend* self) {
     if (event == WEBKIT_LOAD_COMMITTED) {
-        self_of(data)->on_load_committed();
+        self->on_load_committed();
     }
 }
 
-gboolean on_focus_in_signal(GtkWidget*, GdkEvent*, gpointer data) {
-    self_of(data)->on_event(WindowEventKind::FocusGained);
+gboolean on_focus_in_signal(GtkWidget*, GdkEvent*, GtkWindowBackend* self) {
+    self->on_event(WindowEventKind::FocusGained);
     return FALSE;
 }
 
-gboolean on_focus_out_signal(GtkWidget*, GdkEvent*, gpointer data) {
-    self_of(data)->on_event(WindowEventKind::FocusLost);
+gboolean on_focus_out_signal(GtkWidget*, GdkEvent*, GtkWindowBackend* self) {
+    self->on_event(WindowEventKind::FocusLost);
     return FALSE;
 }
 
-gboolean on_configure_signal(GtkWidget*, GdkEvent*, gpointer data) {
-    self_of(data)->on_event(WindowEventKind::Resized);
+gboolean on_configure_signal(GtkWidget*, GdkEvent*, GtkWindowBackend* self) {
+    self->on_event(WindowEventKind::Resized);
     return FALSE;
 }
 
-gboolean on_delete_signal(GtkWidget*, GdkEvent*, gpointer data) {
-    self_of(data)->on_event(WindowEventKind::CloseRequested);
+gboolean on_delete_signal(GtkWidget*, GdkEvent*, GtkWindowBackend* self) {
+    self->on_event(WindowEventKind::CloseRequested);
     return FALSE;
 }
 
-gboolean on_window_state_signal(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-    self_of(data)->on_window_state(event->new_window_state);
+gboolean on_window_state_signal(GtkWidget*, GdkEventWindowState* event, GtkWindowBackend* self) {
+    self->on_window_state(event->new_window_state);
     return FALSE;
 }
 
-void on_destroy_signal(GtkWidget*, gpointer data) {
-    self_of(data)->on_destroyed();
+void on_destroy_signal(GtkWidget*, GtkWindowBackend* self) {
+    self->on_destroyed();
 }
 
 std::string first_page_uri(const FirstPage& page) {
@@ -77,11 +74,10 @@ std::string first_page_uri(const FirstPage& page) {
 }
 
 void add_top_frame_script(WebKitUserContentManager* content, const std::string& source) {
-    WebKitUserScript* script =
+    const glib::Owned<WebKitUserScript, &webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
 }
 
 void set_icon(GtkWindow* window, const Icon& icon) {
@@ -89,13 +85,11 @@ void set_icon(GtkWindow* window, const Icon& icon) {
         icon.rgba.size() != std::size_t{icon.width} * icon.height * 4) {
         return;
     }
-    GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-    GdkPixbuf* pixbuf =
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                  static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
-    gtk_window_set_icon(window, pixbuf);
-    g_object_unref(pixbuf);
-    g_bytes_unref(bytes);
+    const glib::Bytes bytes(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
+    const auto pixbuf = glib::adopt(gdk_pixbuf_new_from_bytes(
+        bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+        static_cast<int>(icon.height), static_cast<int>(icon.width * 4)));
+    gtk_window_set_icon(window, pixbuf.get());
 }
 
 int pixels(double logical) {
@@ -105,129 +99,126 @@ int pixels(double logical) {
 }  // namespace
 
 GtkWindowBackend::GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
+                                   std::shared_ptr<InvokeMessages> invoke_messages,
                                    const WindowOptions& options)
-    : core_(std::move(core)), label_(options.label) {
-    content_ = webkit_user_content_manager_new();
+    : core_(std::move(core)),
+      label_(options.label),
+      invoke_messages_(std::move(invoke_messages)),
+      content_(glib::adopt(webkit_user_content_manager_new())) {
     for (const auto& script : options.init_scripts) {
-        add_top_frame_script(content_, script);
+        add_top_frame_script(content_.get(), script);
     }
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                         "user-content-manager", content_, nullptr));
-    g_object_ref_sink(view_);
-
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    g_object_ref(window_);
-    gtk_window_set_title(window_, options.title.c_str());
-    gtk_window_set_default_size(window_, pixels(options.inner_size.width),
+    view_ =
+        glib::share(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                 "user-content-manager", content_.get(), nullptr)));
+    // GTK owns a toplevel; this reference keeps the object until "destroy".
+    window_ = glib::share(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    GtkWindow* window = window_.get();
+    GtkWidget* view = view_widget();
+    gtk_window_set_title(window, options.title.c_str());
+    gtk_window_set_default_size(window, pixels(options.inner_size.width),
                                 pixels(options.inner_size.height));
     if (options.min_inner_size) {
-        gtk_widget_set_size_request(GTK_WIDGET(view_), pixels(options.min_inner_size->width),
+        gtk_widget_set_size_request(view, pixels(options.min_inner_size->width),
                                     pixels(options.min_inner_size->height));
     }
-    gtk_window_set_decorated(window_, options.decorations);
-    gtk_window_set_resizable(window_, options.resizable);
+    gtk_window_set_decorated(window, options.decorations);
+    gtk_window_set_resizable(window, options.resizable);
     if (options.centered) {
-        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     }
     if (options.icon) {
-        set_icon(window_, *options.icon);
+        set_icon(window, *options.icon);
     }
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(window), view);
     initially_maximized_ = options.maximized;
     initially_focused_ = options.focused;
 }
 
 void GtkWindowBackend::install(const WindowOptions& options) {
-    view_signals_ = {
-        g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message_signal), this),
-        g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed_signal), this),
-        g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors_signal),
-                         this),
-        g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed_signal), this),
-    };
-    window_signals_ = {
-        g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in_signal), this),
-        g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out_signal), this),
-        g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure_signal), this),
-        g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_signal), this),
-        g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state_signal), this),
-        g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy_signal), this),
-    };
+    WebKitWebView* view = view_.get();
+    GtkWidget* window = window_widget();
+    view_signals_.push_back(
+        glib::connect(view, "user-message-received", on_user_message_signal, this));
+    view_signals_.push_back(glib::connect(view, "load-failed", on_load_failed_signal, this));
+    view_signals_.push_back(
+        glib::connect(view, "load-failed-with-tls-errors", on_tls_errors_signal, this));
+    view_signals_.push_back(glib::connect(view, "load-changed", on_load_changed_signal, this));
+    window_signals_.push_back(glib::connect(window, "focus-in-event", on_focus_in_signal, this));
+    window_signals_.push_back(glib::connect(window, "focus-out-event", on_focus_out_signal, this));
+    window_signals_.push_back(glib::connect(window, "configure-event", on_configure_signal, this));
+    window_signals_.push_back(glib::connect(window, "delete-event", on_delete_signal, this));
+    window_signals_.push_back(
+        glib::connect(window, "window-state-event", on_window_state_signal, this));
+    window_signals_.push_back(glib::connect(window, "destroy", on_destroy_signal, this));
     if (initially_maximized_) {
-        gtk_window_maximize(window_);
+        gtk_window_maximize(window_.get());
     }
-    gtk_widget_show(GTK_WIDGET(view_));
-    webkit_web_view_load_uri(view_, first_page_uri(options.first_page).c_str());
+    gtk_widget_show(view_widget());
+    webkit_web_view_load_uri(view, first_page_uri(options.first_page).c_str());
     if (options.visible) {
-        gtk_widget_show(GTK_WIDGET(window_));
+        gtk_widget_show(window);
         if (initially_focused_) {
-            gtk_window_present(window_);
-            gtk_widget_grab_focus(GTK_WIDGET(view_));
+            gtk_window_present(window_.get());
+            gtk_widget_grab_focus(view_widget());
         }
     }
 }
 
 GtkWindowBackend::~GtkWindowBackend() {
-    for (gulong id : view_signals_) {
-        g_signal_handler_disconnect(view_, id);
-    }
+    view_signals_.clear();
+    window_signals_.clear();
     if (window_) {
-        for (gulong id : window_signals_) {
-            g_signal_handler_disconnect(window_, id);
-        }
-        gtk_widget_destroy(GTK_WIDGET(window_));
-        g_object_unref(window_);
+        gtk_widget_destroy(window_widget());
     }
-    g_object_unref(view_);
-    g_object_unref(content_);
 }
 
 void GtkWindowBackend::show() {
     if (alive()) {
-        gtk_widget_show(GTK_WIDGET(window_));
+        gtk_widget_show(window_widget());
     }
 }
 
 void GtkWindowBackend::hide() {
     if (alive()) {
-        gtk_widget_hide(GTK_WIDGET(window_));
+        gtk_widget_hide(window_widget());
     }
 }
 
 void GtkWindowBackend::focus() {
     if (alive()) {
-        gtk_window_present(window_);
-        gtk_widget_grab_focus(GTK_WIDGET(view_));
+        gtk_window_present(window_.get());
+        gtk_widget_grab_focus(view_widget());
     }
 }
 
 void GtkWindowBackend::close() {
     if (alive()) {
-        gtk_window_close(window_);
+        gtk_window_close(window_.get());
     }
 }
 
 void GtkWindowBackend::set_title(std::string_view title) {
     if (alive()) {
-        gtk_window_set_title(window_, std::string(title).c_str());
+        gtk_window_set_title(window_.get(), std::string(title).c_str());
     }
 }
 
 void GtkWindowBackend::set_decorations(bool on) {
     if (alive()) {
-        gtk_window_set_decorated(window_, on);
+        gtk_window_set_decorated(window_.get(), on);
     }
 }
 
 void GtkWindowBackend::maximize() {
     if (alive()) {
-        gtk_window_maximize(window_);
+        gtk_window_maximize(window_.get());
     }
 }
 
 void GtkWindowBackend::unmaximize() {
     if (alive()) {
-        gtk_window_unmaximize(window_);
+        gtk_window_unmaximize(window_.get());
     }
 }
 
@@ -236,16 +227,16 @@ void GtkWindowBackend::set_fullscreen(bool on) {
         return;
     }
     if (on) {
-        gtk_window_fullscreen(window_);
+        gtk_window_fullscreen(window_.get());
     } else {
-        gtk_window_unfullscreen(window_);
+        gtk_window_unfullscreen(window_.get());
     }
 }
 
 void GtkWindowBackend::resize(LogicalSize inner) {
     if (alive()) {
         pending_size_ = GdkRectangle{0, 0, pixels(inner.width), pixels(inner.height)};
-        gtk_window_resize(window_, pending_size_->width, pending_size_->height);
+        gtk_window_resize(window_.get(), pending_size_->width, pending_size_->height);
     }
 }
 
@@ -253,9 +244,9 @@ void GtkWindowBackend::center() {
     if (!alive()) {
         return;
     }
-    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* native = gtk_widget_get_window(window_widget());
     if (!native) {
-        gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+        gtk_window_set_position(window_.get(), GTK_WIN_POS_CENTER);
         return;
     }
     GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(native), native);
@@ -279,7 +270,7 @@ void GtkWindowBackend::center() {
         frame.width += pending_size_->width - width;
         frame.height += pending_size_->height - height;
     }
-    gtk_window_move(window_, area.x + (area.width - frame.width) / 2,
+    gtk_window_move(window_.get(), area.x + (area.width - frame.width) / 2,
                     area.y + (area.height - frame.height) / 2);
 }
 
@@ -287,7 +278,7 @@ std::string GtkWindowBackend::title() const {
     if (!alive()) {
         return {};
     }
-    const char* title = gtk_window_get_title(window_);
+    const char* title = gtk_window_get_title(window_.get());
     return title ? title : "";
 }
 
@@ -295,18 +286,18 @@ LogicalSize GtkWindowBackend::inner_size() const {
     if (!alive()) {
         return {};
     }
-    if (gtk_widget_get_realized(GTK_WIDGET(view_))) {
-        return {static_cast<double>(gtk_widget_get_allocated_width(GTK_WIDGET(view_))),
-                static_cast<double>(gtk_widget_get_allocated_height(GTK_WIDGET(view_)))};
+    if (gtk_widget_get_realized(view_widget())) {
+        return {static_cast<double>(gtk_widget_get_allocated_width(view_widget())),
+                static_cast<double>(gtk_widget_get_allocated_height(view_widget()))};
     }
     int width = 0;
     int height = 0;
-    gtk_window_get_default_size(window_, &width, &height);
+    gtk_window_get_default_size(window_.get(), &width, &height);
     return {static_cast<double>(width), static_cast<double>(height)};
 }
 
 bool GtkWindowBackend::is_maximized() const {
-    return alive() && gtk_window_is_maximized(window_);
+    return alive() && gtk_window_is_maximized(window_.get());
 }
 
 bool GtkWindowBackend::is_fullscreen() const {
@@ -314,23 +305,23 @@ bool GtkWindowBackend::is_fullscreen() const {
 }
 
 bool GtkWindowBackend::is_focused() const {
-    return alive() && gtk_window_is_active(window_);
+    return alive() && gtk_window_is_active(window_.get());
 }
 
 bool GtkWindowBackend::is_visible() const {
-    return alive() && gtk_widget_get_visible(GTK_WIDGET(window_));
+    return alive() && gtk_widget_get_visible(window_widget());
 }
 
 bool GtkWindowBackend::is_decorated() const {
-    return alive() && gtk_window_get_decorated(window_);
+    return alive() && gtk_window_get_decorated(window_.get());
 }
 
 bool GtkWindowBackend::is_resizable() const {
-    return alive() && gtk_window_get_resizable(window_);
+    return alive() && gtk_window_get_resizable(window_.get());
 }
 
 double GtkWindowBackend::scale_factor() const {
-    return alive() ? gtk_widget_get_scale_factor(GTK_WIDGET(window_)) : 1.0;
+    return alive() ? gtk_widget_get_scale_factor(window_widget()) : 1.0;
 }
 
 void GtkWindowBackend::add_event_handler(WindowEventHandler handler) {
@@ -339,7 +330,7 @@ void GtkWindowBackend::add_event_handler(WindowEventHandler handler) {
 
 void GtkWindowBackend::navigate(std::string_view url) {
     if (alive()) {
-        webkit_web_view_load_uri(view_, std::string(url).c_str());
+        webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
     }
 }
 
@@ -347,13 +338,13 @@ std::string GtkWindowBackend::current_url() const {
     if (!alive()) {
         return {};
     }
-    const char* uri = webkit_web_view_get_uri(view_);
+    const char* uri = webkit_web_view_get_uri(view_.get());
     return uri ? uri : "";
 }
 
 void GtkWindowBackend::reload() {
     if (alive()) {
-        webkit_web_view_reload(view_);
+        webkit_web_view_reload(view_.get());
     }
 }
 
@@ -361,13 +352,13 @@ void GtkWindowBackend::clear_browsing_data() {
     if (!alive()) {
         return;
     }
-    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(view_);
+    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(view_.get());
     webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
 }
 
 void GtkWindowBackend::evaluate_script(std::string_view script) {
     if (alive()) {
-        webkit_web_view_evaluate_javascript(view_, script.data(),
+        webkit_web_view_evaluate_javascript(view_.get(), script.data(),
                                             static_cast<gssize>(script.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
@@ -375,7 +366,7 @@ void GtkWindowBackend::evaluate_script(std::string_view script) {
 
 void GtkWindowBackend::load_html(std::string_view html, std::string_view base_uri) {
     if (alive()) {
-        webkit_web_view_load_html(view_, std::string(html).c_str(),
+        webkit_web_view_load_html(view_.get(), std::string(html).c_str(),
                                   base_uri.empty() ? nullptr : std::string(base_uri).c_str());
     }
 }
@@ -388,7 +379,7 @@ bool GtkWindowBackend::on_user_message(WebKitUserMessage* message) {
     if (g_strcmp0(webkit_user_message_get_name(message), wire::kInvokeMessage) != 0) {
         return false;
     }
-    auto replier = std::make_shared<CallReply>(message);
+    auto replier = std::make_shared<CallReply>(invoke_messages_, message);
     GVariant* parameters = webkit_user_message_get_parameters(message);
     auto core = core_.lock();
     if (!core || !alive() || !parameters ||
@@ -399,14 +390,14 @@ bool GtkWindowBackend::on_user_message(WebKitUserMessage* message) {
     const char* document_url = nullptr;
     const char* command = nullptr;
     gboolean byte_body = FALSE;
-    GVariant* body = nullptr;
-    g_variant_get(parameters, "(&s&sb@ay)", &document_url, &command, &byte_body, &body);
+    GVariant* body_value = nullptr;
+    g_variant_get(parameters, "(&s&sb@ay)", &document_url, &command, &byte_body, &body_value);
+    const glib::Variant body(body_value);
     gsize size = 0;
-    const void* bytes = g_variant_get_fixed_array(body, &size, 1);
+    const void* bytes = g_variant_get_fixed_array(body.get(), &size, 1);
     CallRequest request{CallerDocument{label_, label_, document_url}, command, byte_body != FALSE,
                         std::string_view(static_cast<const char*>(bytes), size)};
     core->handle_call(request, replier);
-    g_variant_unref(body);
     return true;
 }
 
@@ -459,8 +450,7 @@ void GtkWindowBackend::on_destroyed() {
     // dropped their handlers.
     window_signals_.clear();
     view_signals_.clear();
-    g_object_unref(window_);
-    window_ = nullptr;
+    window_.reset();
     if (auto core = core_.lock()) {
         std::weak_ptr<AppCore> weak = core;
         core->post([weak, label = label_] {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/backend.hpp"
+#include "glib/owned.hpp"
+#include "glib/signal_connection.hpp"
+#include "invoke_messages.hpp"
 
 namespace vitrine::detail {
 
@@ -20,7 +23,7 @@ class GtkWindowBackend : public WindowBackend,
   public:
     // Builds the widgets; call install() before using the window.
     GtkWindowBackend(std::weak_ptr<AppCore> core, WebKitWebContext* context,
-                     const WindowOptions& options);
+                     std::shared_ptr<InvokeMessages> invoke_messages, const WindowOptions& options);
     ~GtkWindowBackend() override;
 
     // Connects the signals (they hold a weak reference to this window) and
@@ -73,13 +76,16 @@ class GtkWindowBackend : public WindowBackend,
 
   private:
     bool alive() const { return window_ != nullptr; }
+    GtkWidget* window_widget() const { return GTK_WIDGET(window_.get()); }
+    GtkWidget* view_widget() const { return GTK_WIDGET(view_.get()); }
     void report_failure(const char* uri, WebErrorStatus status);
 
     std::weak_ptr<AppCore> core_;
     std::string label_;
-    GtkWindow* window_ = nullptr;
-    WebKitWebView* view_ = nullptr;
-    WebKitUserContentManager* content_ = nullptr;
+    std::shared_ptr<InvokeMessages> invoke_messages_;
+    glib::Object<WebKitUserContentManager> content_;
+    glib::Object<WebKitWebView> view_;
+    glib::Object<GtkWindow> window_;  // empty once the window is destroyed
     std::vector<WindowEventHandler> handlers_;
     LoadFailedHandler load_failed_;
     bool fullscreen_ = false;
@@ -89,8 +95,9 @@ class GtkWindowBackend : public WindowBackend,
     std::optional<GdkRectangle> pending_size_;
     bool initially_maximized_ = false;
     bool initially_focused_ = false;
-    std::vector<gulong> window_signals_;
-    std::vector<gulong> view_signals_;
+    // After the objects they are connected to, so they go first.
+    std::vector<glib::SignalConnection> window_signals_;
+    std::vector<glib::SignalConnection> view_signals_;
 };
 
 }  // namespace vitrine::detail

@@ -1,5 +1,7 @@
 #include "localhost_certificate.hpp"
 
+#include "glib/owned.hpp"
+
 namespace vitrine::detail {
 
 void trust_localhost_certificate(WebKitWebContext* context, const std::string& dir) {
@@ -7,14 +9,12 @@ void trust_localhost_certificate(WebKitWebContext* context, const std::string& d
         return;
     }
     std::string file = dir + "/server.pem";
-    GError* error = nullptr;
-    GTlsCertificate* certificate = g_tls_certificate_new_from_file(file.c_str(), &error);
-    if (!certificate) {
-        g_error_free(error);
-        return;
+    glib::Error error;
+    const auto certificate =
+        glib::adopt(g_tls_certificate_new_from_file(file.c_str(), glib::out(error)));
+    if (certificate) {
+        webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(), "localhost");
     }
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "localhost");
-    g_object_unref(certificate);
 }
 
 }  // namespace vitrine::detail

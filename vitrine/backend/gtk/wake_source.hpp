@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "glib/owned.hpp"
+
 namespace vitrine::detail {
 
 // A source on the default main context that runs `on_wake` on the loop thread
@@ -23,7 +25,7 @@ class WakeSource {
     static gboolean dispatch(GSource* source, GSourceFunc, gpointer);
 
     std::function<void()> on_wake_;
-    GSource* source_ = nullptr;
+    glib::Owned<GSource, &g_source_unref> source_;
 };
 
 }  // namespace vitrine::detail

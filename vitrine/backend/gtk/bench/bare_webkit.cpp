@@ -3,26 +3,27 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "../glib/owned.hpp"
+#include "../glib/signal_connection.hpp"
+
 namespace vitrine::bench {
 namespace {
 
 struct BareRun {
-    GMainLoop* loop = nullptr;
+    glib::Owned<GMainLoop, &g_main_loop_unref> loop;
     std::string result;
 };
 
 gboolean echo_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                      gpointer) {
+                      BareRun*) {
     webkit_script_message_reply_return_value(reply, message);
     return TRUE;
 }
 
-void take_result(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    auto* run = static_cast<BareRun*>(data);
-    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-    run->result = text;
-    g_free(text);
-    g_main_loop_quit(run->loop);
+void take_result(WebKitUserContentManager*, WebKitJavascriptResult* result, BareRun* run) {
+    const glib::String text(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
+    run->result = text.get();
+    g_main_loop_quit(run->loop.get());
 }
 
 }  // namespace
@@ -32,23 +33,22 @@ std::string run_bare_page(const std::string& html) {
         return "-1";
     }
     BareRun run;
-    run.loop = g_main_loop_new(nullptr, FALSE);
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare",
+    run.loop.reset(g_main_loop_new(nullptr, FALSE));
+    const auto content = glib::adopt(webkit_user_content_manager_new());
+    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "bare",
                                                                            nullptr);
-    webkit_user_content_manager_register_script_message_handler(content, "done");
-    g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(echo_message),
-                     nullptr);
-    g_signal_connect(content, "script-message-received::done", G_CALLBACK(take_result), &run);
+    webkit_user_content_manager_register_script_message_handler(content.get(), "done");
+    const glib::SignalConnection echo = glib::connect(
+        content.get(), "script-message-with-reply-received::bare", echo_message, &run);
+    const glib::SignalConnection done =
+        glib::connect(content.get(), "script-message-received::done", take_result, &run);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
+    GtkWidget* view = webkit_web_view_new_with_user_content_manager(content.get());
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), html.c_str(), "http://bench.invalid/");
-    g_main_loop_run(run.loop);
+    g_main_loop_run(run.loop.get());
     gtk_widget_destroy(window);
-    g_object_unref(content);
-    g_main_loop_unref(run.loop);
     return run.result;
 }
 

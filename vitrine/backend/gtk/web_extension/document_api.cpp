@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "document_generation.hpp"
+#include "glib/owned.hpp"
+#include "glib/signal_connection.hpp"
 #include "invoke_function.hpp"
 #include "page_api_source.hpp"
 
@@ -22,45 +24,47 @@ void report_exception(JSCContext* context) {
 void install_into(JSCContext* context, WebKitWebPage* page, WebKitFrame* frame, guint64 generation,
                   WebKitScriptWorld* judge_world) {
     const std::string_view source = vitrine_extension_embedded::page_api_js();
-    JSCValue* factory = jsc_context_evaluate_with_source_uri(
-        context, source.data(), static_cast<gssize>(source.size()), "vitrine://page-api.js", 1);
+    const auto factory = glib::adopt(jsc_context_evaluate_with_source_uri(
+        context, source.data(), static_cast<gssize>(source.size()), "vitrine://page-api.js", 1));
     report_exception(context);
-    if (!factory || !jsc_value_is_function(factory)) {
-        if (factory) {
-            g_object_unref(factory);
-        }
+    if (!factory || !jsc_value_is_function(factory.get())) {
         return;
     }
-    JSCValue* invoke = make_invoke_function(context, page, frame, generation, judge_world);
-    JSCValue* result = jsc_value_function_call(factory, JSC_TYPE_VALUE, invoke, G_TYPE_NONE);
+    const auto invoke =
+        glib::adopt(make_invoke_function(context, page, frame, generation, judge_world));
+    const auto result = glib::adopt(
+        jsc_value_function_call(factory.get(), JSC_TYPE_VALUE, invoke.get(), G_TYPE_NONE));
     report_exception(context);
-    if (result) {
-        g_object_unref(result);
-    }
-    g_object_unref(invoke);
-    g_object_unref(factory);
 }
 
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
-                              gpointer judge_world) {
+                              WebKitScriptWorld* judge_world) {
     if (!webkit_frame_is_main_frame(frame)) {
         return;
     }
     // Counted before anything else runs in the new document, so every
     // function of the documents before it is stale from here on.
     const guint64 generation = next_document_generation(page);
-    JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-    install_into(context, page, frame, generation, static_cast<WebKitScriptWorld*>(judge_world));
-    g_object_unref(context);
+    const auto context = glib::adopt(webkit_frame_get_js_context_for_script_world(frame, world));
+    install_into(context.get(), page, frame, generation, judge_world);
 }
+
+// The judge world and the connection that installs the page API, for the
+// life of the web process.
+struct DocumentApi {
+    glib::Object<WebKitScriptWorld> judge_world;
+    glib::SignalConnection window_object_cleared;
+};
 
 }  // namespace
 
 void install_document_api(WebKitScriptWorld* world) {
-    // Lives as long as the web process.
-    WebKitScriptWorld* judge_world = webkit_script_world_new_with_name("vitrine-caller");
-    g_signal_connect(world, "window-object-cleared", G_CALLBACK(on_window_object_cleared),
-                     judge_world);
+    // Never freed: the web process ends with it, and nothing may run the
+    // handler's teardown while WebKit is shutting the process down.
+    auto* api =
+        new DocumentApi{glib::adopt(webkit_script_world_new_with_name("vitrine-caller")), {}};
+    api->window_object_cleared = glib::connect(world, "window-object-cleared",
+                                               on_window_object_cleared, api->judge_world.get());
 }
 
 }  // namespace vitrine::extension

@@ -1,5 +1,7 @@
 #include "document_generation.hpp"
 
+#include "glib/owned.hpp"
+
 namespace vitrine::extension {
 namespace {
 
@@ -23,7 +25,7 @@ guint64 next_document_generation(WebKitWebPage* page) {
 bool is_current_document(WebKitWebPage* page, WebKitFrame* main_frame, guint64 generation) {
     // A document that has not run script yet may have no window object; asking
     // for its context makes the engine set one up, which counts it here.
-    g_object_unref(webkit_frame_get_js_context(main_frame));
+    const auto context = glib::adopt(webkit_frame_get_js_context(main_frame));
     return *generation_of(page) == generation;
 }
 
