@@ -74,7 +74,9 @@ void main_entry(int argc, char** argv) {
     if (!app) {
         fatal_error("error while running orvan desktop shell: " + app.error());
     }
-    std::exit(app->run());
+    const int code = app->run();
+    stop_signin_watch();
+    std::exit(code);
 }
 
 }  // namespace orvan

@@ -1,7 +1,8 @@
 #include "main/signin_hooks.hpp"
 
+#include <memory>
+#include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "main/fatal.hpp"
 #include "shared_signin/cli.hpp"
@@ -11,6 +12,21 @@
 #include "vitrine/window.hpp"
 
 namespace orvan {
+namespace {
+
+// The watchers started in this process. Stopped by stop_signin_watch(), or at
+// the latest when the process ends, never left running into its exit.
+struct Watchers {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<SignoutWatcher>> running;
+};
+
+Watchers& watchers() {
+    static Watchers all;
+    return all;
+}
+
+}  // namespace
 
 std::optional<int> signin_cli_exit_code(const std::vector<std::string>& args) {
     return shared_signin::run_signin_cli(args);
@@ -28,13 +44,22 @@ void attach_signin_watch(const vitrine::Window& main_window, const std::string& 
     (void)main_window.on_event([main_window, start_address](const vitrine::WindowEvent& event) {
         focus_signout_hook(main_window, start_address, event);
     });
-    // Nothing waits for the watcher: it ends by itself once the window stops
-    // answering.
     try {
-        std::thread(signout_watch_loop, main_window, start_address).detach();
+        auto watcher = std::make_unique<SignoutWatcher>(main_window, start_address);
+        std::lock_guard lock(watchers().mutex);
+        watchers().running.push_back(std::move(watcher));
     } catch (const std::system_error& error) {
         fatal_error(std::string("cannot start the sign-out watcher: ") + error.what());
     }
+}
+
+void stop_signin_watch() {
+    std::vector<std::unique_ptr<SignoutWatcher>> stopping;
+    {
+        std::lock_guard lock(watchers().mutex);
+        stopping.swap(watchers().running);
+    }
+    stopping.clear();  // each stops its thread and waits for it
 }
 
 }  // namespace orvan

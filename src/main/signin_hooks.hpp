@@ -25,4 +25,8 @@ std::string startup_page_address(const std::string& start_address);
 // signed-out-elsewhere watcher, each with its own copy of the start address.
 void attach_signin_watch(const vitrine::Window& main_window, const std::string& start_address);
 
+// Stops the watchers and waits for them; after the event loop has ended (a
+// check in progress waits for the loop).
+void stop_signin_watch();
+
 }  // namespace orvan

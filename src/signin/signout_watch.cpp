@@ -33,9 +33,25 @@ bool check_signed_out_elsewhere(const vitrine::Window& main_window,
                                       shared_signin::LAST_SIGNED_OUT_AT);
 }
 
-void signout_watch_loop(vitrine::Window main_window, std::string start_address) {
+SignoutWatcher::SignoutWatcher(vitrine::Window main_window, std::string start_address)
+    : thread_([this, main_window = std::move(main_window),
+               start_address = std::move(start_address)] { watch(main_window, start_address); }) {}
+
+SignoutWatcher::~SignoutWatcher() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SignoutWatcher::watch(const vitrine::Window& main_window, const std::string& start_address) {
     do {
-        std::this_thread::sleep_for(kSignoutPollPeriod);
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, kSignoutPollPeriod, [this] { return stopping_; })) {
+            return;
+        }
     } while (check_signed_out_elsewhere(main_window, start_address));
 }
 
