@@ -28,8 +28,8 @@
 #include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/marker.hpp"
 #include "shared_signin/signout.hpp"
-#include "signin/signout_check.hpp"
-#include "signin/signout_watch.hpp"
+#include "signin_commands/signout_check.hpp"
+#include "signin_commands/signout_watch.hpp"
 
 extern char** environ;
 

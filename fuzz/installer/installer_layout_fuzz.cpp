@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "main/update_appimage.hpp"
-#include "main/update_deb_archive.hpp"
-#include "main/update_fd.hpp"
+#include "updates/update_appimage.hpp"
+#include "updates/update_deb_archive.hpp"
+#include "updates/update_fd.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const orvan::UpdateFd file(::memfd_create("installer", MFD_CLOEXEC));

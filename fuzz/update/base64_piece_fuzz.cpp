@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/update_base64.hpp"
 #include "reference_base64.hpp"
+#include "updates/update_base64.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell_app.hpp"
 
-#include "main/dispatcher.hpp"
 #include "orvan/config/app_context.hpp"
+#include "shell/dispatcher.hpp"
 #include "vitrine/invocation.hpp"
 
 namespace orvan_test {

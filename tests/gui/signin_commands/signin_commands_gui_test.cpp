@@ -7,9 +7,9 @@
 
 #include <fstream>
 
+#include "common/start_address.hpp"
 #include "env_guard.hpp"
 #include "fake_service.hpp"
-#include "main/start_address.hpp"
 #include "shared_signin/directory.hpp"
 #include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/lock.hpp"

@@ -13,10 +13,10 @@
 
 #include "appimage_fixture.hpp"
 #include "gui_harness.hpp"
-#include "main/update_slot.hpp"
 #include "shell_app.hpp"
 #include "support/env.hpp"
 #include "update_fixture.hpp"
+#include "updates/update_slot.hpp"
 
 namespace {
 

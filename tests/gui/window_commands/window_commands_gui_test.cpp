@@ -15,10 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/start_address.hpp"
 #include "gui_harness.hpp"
-#include "shell_app.hpp"
-#include "main/start_address.hpp"
 #include "page_server.hpp"
+#include "shell_app.hpp"
 #include "support/build_settings.hpp"
 #include "support/url.hpp"
 #include "vitrine/app.hpp"

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <thread>
 
-#include "main/speech_commands.hpp"
-#include "main/speech_engine.hpp"
+#include "speech/speech_commands.hpp"
+#include "speech/speech_engine.hpp"
 #include "support/env.hpp"
 
 namespace orvan {

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "appimage_fixture.hpp"
-#include "main/update_download.hpp"
-#include "main/update_handover.hpp"
-#include "main/update_launch.hpp"
-#include "main/update_signature.hpp"
 #include "support/build_settings.hpp"
+#include "updates/update_download.hpp"
+#include "updates/update_handover.hpp"
+#include "updates/update_launch.hpp"
+#include "updates/update_signature.hpp"
 
 namespace {
 

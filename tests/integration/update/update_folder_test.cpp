@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "main/update_download.hpp"
-#include "main/update_folder.hpp"
 #include "update_fixture.hpp"
+#include "updates/update_download.hpp"
+#include "updates/update_folder.hpp"
 
 namespace {
 

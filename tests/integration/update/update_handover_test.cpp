@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "main/update_download.hpp"
-#include "main/update_handover.hpp"
-#include "main/update_signature.hpp"
 #include "support/build_settings.hpp"
 #include "update_fixture.hpp"
+#include "updates/update_download.hpp"
+#include "updates/update_handover.hpp"
+#include "updates/update_signature.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 
-#include "main/update_download.hpp"
-#include "main/update_folder.hpp"
-#include "main/update_slot.hpp"
+#include "updates/update_download.hpp"
+#include "updates/update_folder.hpp"
+#include "updates/update_slot.hpp"
 #include "vitrine/process.hpp"
 
 namespace {

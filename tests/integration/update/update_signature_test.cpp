@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "main/update_signature.hpp"
 #include "support/build_settings.hpp"
 #include "update_fixture.hpp"
+#include "updates/update_signature.hpp"
 
 namespace {
 

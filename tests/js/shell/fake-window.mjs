@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import path from "node:path";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const pageDir = path.resolve(here, "../../../src/main/page");
+const pageDir = path.resolve(here, "../../../src/page");
 
 export const SERVICE_DOMAIN = "orvan.ir";
 

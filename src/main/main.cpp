@@ -1,5 +1,0 @@
-#include "main/entry.hpp"
-
-int main(int argc, char** argv) {
-    orvan::main_entry(argc, argv);
-}
