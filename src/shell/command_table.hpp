@@ -23,7 +23,11 @@ struct CommandEntry {
     CommandBody body;
 };
 
-// Every page command the shell answers. Adding a command is one entry here.
+// Every page command the shell answers. Adding a command is one entry here
+// and its name in orvan::config::own_command_names(), the list the access
+// table is built from (config/ sits below src/, so it cannot read this
+// table); a command missing there is refused before it runs, and the
+// command table's test names any entry missing on either side.
 std::span<const CommandEntry> command_table();
 
 // The entry whose name equals `name` byte for byte; nullptr when none.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
+
+#include "orvan/config/access.hpp"
 
 namespace orvan {
 namespace {
@@ -32,6 +36,34 @@ TEST(CommandTable, OnlyExactNamesMatch) {
         EXPECT_EQ(find_command(name), nullptr) << name;
     }
     EXPECT_EQ(find_command(std::string_view("orvan_app_ready\0x", 17)), nullptr);
+}
+
+// The access table lets through only the names config lists; a command
+// missing there would be refused before it runs.
+TEST(CommandTable, EveryCommandIsInTheAccessList) {
+    const std::vector<std::string_view>& allowed = config::own_command_names();
+    for (const CommandEntry& entry : command_table()) {
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), entry.name), allowed.end())
+            << entry.name << " is in the command table but not in config::own_command_names()";
+    }
+}
+
+// Config's names the shell does not answer: the family's pages call them,
+// and are let through to hear "not found", as from a shell without them.
+// Every other name in the access list has its entry in the command table.
+TEST(CommandTable, EveryAccessNameIsACommandOrKnownUnanswered) {
+    constexpr std::array<std::string_view, 3> kAllowedUnanswered = {
+        "kimo_devtools", "kimo_private_window", "kimo_set_options"};
+    for (const std::string_view name : config::own_command_names()) {
+        const bool unanswered = std::find(kAllowedUnanswered.begin(), kAllowedUnanswered.end(),
+                                          name) != kAllowedUnanswered.end();
+        if (unanswered) {
+            EXPECT_EQ(find_command(name), nullptr) << name;
+        } else {
+            EXPECT_NE(find_command(name), nullptr)
+                << name << " is in config::own_command_names() but not in the command table";
+        }
+    }
 }
 
 }  // namespace
