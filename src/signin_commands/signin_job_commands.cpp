@@ -59,19 +59,21 @@ bool refused_unless_own(vitrine::Invocation& call, const vitrine::Window& window
 
 using RecordJob = support::Expected<bool> (*)(std::filesystem::path, std::string);
 
+struct RecordArgs {
+    vitrine::Window window;
+    std::string text;
+};
+
 // Mint and share: the calling window, then the one text argument; the own
 // page only; false at once while shared sign-in is off.
 void run_record_command(vitrine::Invocation& call, std::string_view key, RecordJob job) {
-    const std::optional<vitrine::Window> window = calling_window(call);
-    if (!window) {
+    support::Expected<RecordArgs> args =
+        call.read_args<RecordArgs>(vitrine::arg::window(), vitrine::arg::required_text(key));
+    if (!args) {
+        call.reject(args.error());
         return;
     }
-    support::Expected<std::string> text = call.required_text(key);
-    if (!text) {
-        call.reject(text.error());
-        return;
-    }
-    if (refused_unless_own(call, *window)) {
+    if (refused_unless_own(call, args->window)) {
         return;
     }
     if (!shared_signin::shared_signin_enabled()) {
@@ -82,7 +84,7 @@ void run_record_command(vitrine::Invocation& call, std::string_view key, RecordJ
     SharedCall owned = keep(call);
     run_job(
         app,
-        [job, dir = shared_signin::signin_dir(), text = std::move(*text)] {
+        [job, dir = shared_signin::signin_dir(), text = std::move(args->text)] {
             return job(dir, text);
         },
         [owned](JobOutcome outcome) { owned->answer(job_answer(outcome)); });

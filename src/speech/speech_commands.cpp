@@ -16,19 +16,9 @@ TtsEngineCache& process_engine_cache() {
 }
 
 support::Expected<SpeakRequest> decode_speak_request(const vitrine::Invocation& call) {
-    auto text = call.required_text("text");
-    if (!text) {
-        return support::unexpected(std::move(text).error());
-    }
-    auto lang = call.optional_text("lang");
-    if (!lang) {
-        return support::unexpected(std::move(lang).error());
-    }
-    auto rate = call.optional_f32("rate");
-    if (!rate) {
-        return support::unexpected(std::move(rate).error());
-    }
-    return SpeakRequest{std::move(*text), std::move(*lang), *rate};
+    namespace arg = vitrine::arg;
+    return call.read_args<SpeakRequest>(arg::required_text("text"), arg::optional_text("lang"),
+                                        arg::optional_f32("rate"));
 }
 
 }  // namespace

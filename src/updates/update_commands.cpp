@@ -1,5 +1,9 @@
 #include "updates/update_commands.hpp"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "support/build_settings.hpp"
 #include "updates/update_download.hpp"
 #include "updates/update_folder.hpp"
@@ -11,21 +15,28 @@
 #include "vitrine/invocation.hpp"
 
 namespace orvan {
+namespace {
+
+namespace arg = vitrine::arg;
+
+struct BeginArgs {
+    UpdateSlot* slot;
+    std::string filename;
+    std::optional<std::uint64_t> total;
+};
+
+struct ChunkArgs {
+    UpdateSlot* slot;
+    std::string data;
+};
+
+}  // namespace
 
 void update_begin_command(vitrine::Invocation& call) {
-    const auto slot = call.state<UpdateSlot>();
-    if (!slot) {
-        call.reject(slot.error());
-        return;
-    }
-    const auto filename = call.required_text("filename");
-    if (!filename) {
-        call.reject(filename.error());
-        return;
-    }
-    const auto total = call.optional_u64("total");
-    if (!total) {
-        call.reject(total.error());
+    const auto args = call.read_args<BeginArgs>(
+        arg::state<UpdateSlot>(), arg::required_text("filename"), arg::optional_u64("total"));
+    if (!args) {
+        call.reject(args.error());
         return;
     }
     const auto directory = update_directory();
@@ -33,7 +44,8 @@ void update_begin_command(vitrine::Invocation& call) {
         call.reject(kNoPrivatePlace);
         return;
     }
-    const auto path = begin_download(**slot, *filename, total->value_or(0), *directory);
+    const auto path =
+        begin_download(*args->slot, args->filename, args->total.value_or(0), *directory);
     if (!path) {
         call.reject(path.error());
         return;
@@ -42,17 +54,13 @@ void update_begin_command(vitrine::Invocation& call) {
 }
 
 void update_chunk_command(vitrine::Invocation& call) {
-    const auto slot = call.state<UpdateSlot>();
-    if (!slot) {
-        call.reject(slot.error());
+    const auto args =
+        call.read_args<ChunkArgs>(arg::state<UpdateSlot>(), arg::required_text("data"));
+    if (!args) {
+        call.reject(args.error());
         return;
     }
-    const auto data = call.required_text("data");
-    if (!data) {
-        call.reject(data.error());
-        return;
-    }
-    const auto progress = append_piece(**slot, *data);
+    const auto progress = append_piece(*args->slot, args->data);
     if (!progress) {
         call.reject(progress.error());
         return;

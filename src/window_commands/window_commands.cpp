@@ -30,50 +30,19 @@ struct OpenWindowOptions {
     std::optional<std::string> title;
 };
 
+namespace arg = vitrine::arg;
+
 // Decodes the arguments in order; the first that fails is the error.
 support::Expected<WindowCtlRequest> decode_window_ctl(const vitrine::Invocation& call) {
-    auto window = call.window();
-    if (!window) {
-        return support::unexpected(window.error());
-    }
-    auto op = call.required_text("op");
-    if (!op) {
-        return support::unexpected(op.error());
-    }
-    auto width = call.optional_f64("width");
-    if (!width) {
-        return support::unexpected(width.error());
-    }
-    auto height = call.optional_f64("height");
-    if (!height) {
-        return support::unexpected(height.error());
-    }
-    return WindowCtlRequest{std::move(*window), std::move(*op), *width, *height};
+    return call.read_args<WindowCtlRequest>(arg::window(), arg::required_text("op"),
+                                            arg::optional_f64("width"),
+                                            arg::optional_f64("height"));
 }
 
 support::Expected<OpenWindowOptions> decode_open_window(const vitrine::Invocation& call) {
-    auto url = call.required_text("url");
-    if (!url) {
-        return support::unexpected(url.error());
-    }
-    auto width = call.optional_f64("width");
-    if (!width) {
-        return support::unexpected(width.error());
-    }
-    auto height = call.optional_f64("height");
-    if (!height) {
-        return support::unexpected(height.error());
-    }
-    auto label = call.optional_text("label");
-    if (!label) {
-        return support::unexpected(label.error());
-    }
-    auto title = call.optional_text("title");
-    if (!title) {
-        return support::unexpected(title.error());
-    }
-    return OpenWindowOptions{std::move(*url), *width, *height, std::move(*label),
-                             std::move(*title)};
+    return call.read_args<OpenWindowOptions>(
+        arg::required_text("url"), arg::optional_f64("width"), arg::optional_f64("height"),
+        arg::optional_text("label"), arg::optional_text("title"));
 }
 
 // Leaves full screen and maximized state, then resizes and centres. Only the

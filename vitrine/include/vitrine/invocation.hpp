@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -20,6 +21,17 @@ namespace vitrine {
 namespace detail {
 class AnswerSlot;
 }
+
+class Invocation;
+
+// One argument for Invocation::read_args: the key and how it is read (see
+// the vitrine::arg readers after Invocation).
+template <class T>
+struct ArgumentRead {
+    using value_type = T;
+    support::Expected<T> (*read)(const Invocation& call, std::string_view key);
+    std::string_view key;
+};
 
 // What the page passed: a JSON value (normally an object of named
 // arguments) or a raw byte body.
@@ -63,6 +75,14 @@ class Invocation {
     support::Expected<std::optional<float>> optional_f32(std::string_view key) const;
     support::Expected<std::optional<std::uint64_t>> optional_u64(std::string_view key) const;
 
+    // Reads the arguments in the order given into `Args`, an aggregate whose
+    // members take the values in that order. The first read that fails gives
+    // the error, in the words of the single readers here:
+    //   call.read_args<Request>(arg::window(), arg::required_text("op"),
+    //                           arg::optional_f64("width"));
+    template <class Args, class... Reads>
+    support::Expected<Args> read_args(const Reads&... reads) const;
+
     // Managed state of type T; an error naming the command when none is
     // registered.
     template <class T>
@@ -91,5 +111,65 @@ class Invocation {
     std::shared_ptr<detail::AnswerSlot> answer_;
     std::string document_url_;
 };
+
+// The readers for Invocation::read_args, one per single reader above.
+namespace arg {
+
+inline ArgumentRead<std::string> required_text(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.required_text(k); }, key};
+}
+
+inline ArgumentRead<std::optional<std::string>> optional_text(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.optional_text(k); }, key};
+}
+
+inline ArgumentRead<std::optional<double>> optional_f64(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.optional_f64(k); }, key};
+}
+
+inline ArgumentRead<std::optional<float>> optional_f32(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.optional_f32(k); }, key};
+}
+
+inline ArgumentRead<std::optional<std::uint64_t>> optional_u64(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.optional_u64(k); }, key};
+}
+
+// The calling window, as Invocation::window().
+inline ArgumentRead<Window> window() {
+    return {[](const Invocation& call, std::string_view) { return call.window(); }, {}};
+}
+
+// Managed state, as Invocation::state<T>().
+template <class T>
+ArgumentRead<T*> state() {
+    return {[](const Invocation& call, std::string_view) { return call.state<T>(); }, {}};
+}
+
+}  // namespace arg
+
+template <class Args, class... Reads>
+support::Expected<Args> Invocation::read_args(const Reads&... reads) const {
+    // Each value is held until all are read: a member type need not have a
+    // default value (a Window has none).
+    std::tuple<std::optional<typename Reads::value_type>...> values;
+    std::string error;
+    auto read_one = [&](auto& value, const auto& read) {
+        auto got = read.read(*this, read.key);
+        if (!got) {
+            error = std::move(got).error();
+            return false;
+        }
+        value.emplace(std::move(*got));
+        return true;
+    };
+    // The fold stops at the first failure, so later reads never run.
+    const bool all_read =
+        std::apply([&](auto&... value) { return (read_one(value, reads) && ...); }, values);
+    if (!all_read) {
+        return support::unexpected(std::move(error));
+    }
+    return std::apply([](auto&... value) { return Args{std::move(*value)...}; }, values);
+}
 
 }  // namespace vitrine

@@ -119,5 +119,74 @@ TEST_F(InvocationTest, CallerOutsideAWindowIsReported) {
     EXPECT_EQ(window.error(), "command cmd was not called from the web view of a window");
 }
 
+struct ReadArgs {
+    std::string text;
+    std::optional<double> width;
+    std::optional<std::uint64_t> total;
+    Counter* counter;
+};
+
+struct ReadArgsCase {
+    const char* name;
+    const char* args;
+    bool managed;
+    std::string expected;
+};
+
+template <class T>
+std::string shown(const std::optional<T>& value) {
+    return value ? json(*value).dump() : "null";
+}
+
+std::string read_outcome(const support::Expected<ReadArgs>& read) {
+    if (!read) {
+        return "error: " + read.error();
+    }
+    return read->text + " " + shown(read->width) + " " + shown(read->total) + " " +
+           std::to_string(read->counter->value);
+}
+
+// Several arguments in one read: the values in order, or the first error in
+// the single readers' words, whatever comes after it.
+TEST_F(InvocationTest, ReadsArgumentsInOrderAndGivesTheFirstError) {
+    const ReadArgsCase cases[] = {
+        {"all", R"({"t":"v","w":2,"n":3})", true, "v 2.0 3 7"},
+        {"optionals_absent", R"({"t":"v"})", true, "v null null 7"},
+        {"first_missing", R"({"w":"x"})", true, "error: command cmd missing required key t"},
+        {"second_wrong", R"({"t":"v","w":"x","n":-1})", true,
+         "error: invalid args `w` for command `cmd`: expected a number, got string"},
+        {"third_wrong", R"({"t":"v","n":-1})", true,
+         "error: invalid args `n` for command `cmd`: expected an unsigned 64-bit integer, got -1"},
+        {"state_last", R"({"t":"v"})", false, "error: state not managed for command `cmd`"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeApp own{Context{}};
+        if (c.managed) {
+            EXPECT_TRUE(own.core->handle().manage(Counter{7}));
+        }
+        auto slot =
+            std::make_shared<detail::AnswerSlot>(std::weak_ptr<detail::AppCore>(), nullptr, "cmd");
+        Invocation inv("cmd", json::parse(c.args), std::nullopt, own.core->handle(), slot);
+        EXPECT_EQ(
+            read_outcome(inv.read_args<ReadArgs>(arg::required_text("t"), arg::optional_f64("w"),
+                                                 arg::optional_u64("n"), arg::state<Counter>())),
+            c.expected);
+    }
+}
+
+struct WindowArgs {
+    Window window;
+    std::string text;
+};
+
+TEST_F(InvocationTest, ReadingTheCallerOutsideAWindowIsTheFirstError) {
+    Invocation inv = make(json::object());
+    const support::Expected<WindowArgs> read =
+        inv.read_args<WindowArgs>(arg::window(), arg::required_text("t"));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), "command cmd was not called from the web view of a window");
+}
+
 }  // namespace
 }  // namespace vitrine::testing
