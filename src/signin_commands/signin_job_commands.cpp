@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/own_page.hpp"
+#include "common/own_page_caller.hpp"
 #include "common/start_address.hpp"
 #include "shared_signin/directory.hpp"
 #include "shared_signin/enabled.hpp"
@@ -35,17 +36,6 @@ void run_job(const vitrine::App& app, std::function<support::Expected<bool>()> j
              OutcomeHandler then) {
     app.runtime().spawn_blocking_then<JobOutcome>(
         [job = std::move(job)] { return run_guarded(job); }, std::move(then));
-}
-
-// The window whose web view called; otherwise the call has been answered
-// with the argument error.
-std::optional<vitrine::Window> calling_window(vitrine::Invocation& call) {
-    support::Expected<vitrine::Window> window = call.window();
-    if (!window) {
-        call.reject(window.error());
-        return std::nullopt;
-    }
-    return std::move(*window);
 }
 
 // Answers "no", and says so, when the own-page rule refuses the caller.
@@ -135,8 +125,8 @@ void signin_forget_command(vitrine::Invocation& call) {
 }
 
 void signin_forget_here_command(vitrine::Invocation& call) {
-    const std::optional<vitrine::Window> window = calling_window(call);
-    if (!window || refused_unless_own(call, *window)) {
+    const std::optional<vitrine::Window> window = own_page_caller(call, "no");
+    if (!window) {
         return;
     }
     const vitrine::App app = call.app();

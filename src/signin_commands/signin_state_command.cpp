@@ -1,4 +1,4 @@
-#include "common/own_page.hpp"
+#include "common/own_page_caller.hpp"
 #include "shared_signin/context.hpp"
 #include "shared_signin/directory.hpp"
 #include "shared_signin/enabled.hpp"
@@ -21,13 +21,7 @@ bool valid_record_stored() {
 }  // namespace
 
 void signin_state_command(vitrine::Invocation& call) {
-    const support::Expected<vitrine::Window> window = call.window();
-    if (!window) {
-        call.reject(window.error());
-        return;
-    }
-    if (!is_own_page(*window, call.document_url())) {
-        call.reject("no");
+    if (!own_page_caller(call, "no")) {
         return;
     }
     call.resolve(signed_in_answer(shared_signin::shared_signin_enabled() && valid_record_stored()));
