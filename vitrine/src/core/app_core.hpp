@@ -25,7 +25,7 @@
 namespace vitrine::detail {
 
 // The shared state behind every App handle.
-class AppCore : public std::enable_shared_from_this<AppCore>, public AnswerLoop {
+class AppCore final : public std::enable_shared_from_this<AppCore>, public AnswerLoop {
   public:
     AppCore(Context context, CommandHandler handler, SetupHook setup,
             std::unique_ptr<Backend> backend);
