@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/flat_arguments.hpp"
+
 namespace vitrine::detail {
 namespace {
 
@@ -59,6 +61,14 @@ class BoundedDom {
 };
 
 support::Expected<InvokePayload> read_arguments(std::string_view body, std::size_t max_depth) {
+    // Most calls are one flat object; reading those directly spares the full
+    // lexer a pass over every byte, which for an installer piece is most of
+    // the cost of the call. A flat object is one level deep.
+    if (max_depth >= 1) {
+        if (auto flat = read_flat_arguments(body)) {
+            return InvokePayload(std::move(*flat));
+        }
+    }
     json value;
     BoundedDom dom(value, max_depth);
     const bool complete = json::sax_parse(body.begin(), body.end(), &dom);
