@@ -25,9 +25,10 @@ struct BeginArgs {
     std::optional<std::uint64_t> total;
 };
 
+// A piece is up to a few MiB of text: it is read where the bridge put it.
 struct ChunkArgs {
     UpdateSlot* slot;
-    std::string data;
+    std::string_view data;
 };
 
 }  // namespace
@@ -55,7 +56,7 @@ void update_begin_command(vitrine::Invocation& call) {
 
 void update_chunk_command(vitrine::Invocation& call) {
     const auto args =
-        call.read_args<ChunkArgs>(arg::state<UpdateSlot>(), arg::required_text("data"));
+        call.read_args<ChunkArgs>(arg::state<UpdateSlot>(), arg::required_text_view("data"));
     if (!args) {
         call.reject(args.error());
         return;

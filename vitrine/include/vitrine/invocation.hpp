@@ -70,6 +70,9 @@ class Invocation {
     // message; a byte body where named arguments are needed says so. For the
     // optional forms an absent key and null are the same (nullopt).
     support::Expected<std::string> required_text(std::string_view key) const;
+    // required_text without a copy, for large texts: a view of the text in
+    // the payload, valid while this invocation lives and is not moved from.
+    support::Expected<std::string_view> required_text_view(std::string_view key) const;
     support::Expected<std::optional<std::string>> optional_text(std::string_view key) const;
     support::Expected<std::optional<double>> optional_f64(std::string_view key) const;
     support::Expected<std::optional<float>> optional_f32(std::string_view key) const;
@@ -117,6 +120,12 @@ namespace arg {
 
 inline ArgumentRead<std::string> required_text(std::string_view key) {
     return {[](const Invocation& call, std::string_view k) { return call.required_text(k); }, key};
+}
+
+// The text stays in the payload: the view is good while the invocation is.
+inline ArgumentRead<std::string_view> required_text_view(std::string_view key) {
+    return {[](const Invocation& call, std::string_view k) { return call.required_text_view(k); },
+            key};
 }
 
 inline ArgumentRead<std::optional<std::string>> optional_text(std::string_view key) {

@@ -82,6 +82,14 @@ support::Expected<const nlohmann::json*> Invocation::lookup(std::string_view key
 }
 
 support::Expected<std::string> Invocation::required_text(std::string_view key) const {
+    auto text = required_text_view(key);
+    if (!text) {
+        return support::unexpected(text.error());
+    }
+    return std::string(*text);
+}
+
+support::Expected<std::string_view> Invocation::required_text_view(std::string_view key) const {
     auto found = lookup(key);
     if (!found) {
         return support::unexpected(found.error());
@@ -94,7 +102,7 @@ support::Expected<std::string> Invocation::required_text(std::string_view key) c
         return support::unexpected(
             invalid_args_text(key, command_, "expected a string, got " + type_name_of(**found)));
     }
-    return (*found)->get<std::string>();
+    return std::string_view((*found)->get_ref<const std::string&>());
 }
 
 support::Expected<std::optional<std::string>> Invocation::optional_text(

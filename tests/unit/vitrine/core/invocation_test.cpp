@@ -23,8 +23,8 @@ std::string outcome(const support::Expected<T>& result) {
     if (!result) {
         return "error: " + result.error();
     }
-    if constexpr (std::is_same_v<T, std::string>) {
-        return *result;
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        return std::string(*result);
     } else {
         if (!*result) {
             return "none";
@@ -70,11 +70,30 @@ TEST_F(InvocationTest, DecodesArgumentsWithTheFrameworkTexts) {
         Invocation inv = make(json::parse(c.args));
         SCOPED_TRACE(c.args);
         EXPECT_EQ(outcome(inv.required_text(c.key)), c.text);
+        EXPECT_EQ(outcome(inv.required_text_view(c.key)), c.text);
         EXPECT_EQ(outcome(inv.optional_text(c.key)), c.opt_text);
         EXPECT_EQ(outcome(inv.optional_f64(c.key)), c.f64);
         EXPECT_EQ(outcome(inv.optional_f32(c.key)).substr(0, 8), c.f32.substr(0, 8));
         EXPECT_EQ(outcome(inv.optional_u64(c.key)), c.u64);
     }
+}
+
+TEST_F(InvocationTest, TextViewsShowThePayloadsOwnText) {
+    Invocation inv = make(json{{"data", std::string(4096, 'A')}});
+    auto view = inv.required_text_view("data");
+    ASSERT_TRUE(view.has_value());
+    const auto& held = std::get<json>(inv.payload())["data"].get_ref<const std::string&>();
+    EXPECT_EQ(view->data(), held.data());
+    EXPECT_EQ(view->size(), held.size());
+}
+
+TEST_F(InvocationTest, ByteBodiesHaveNoTextViews) {
+    Invocation inv = make(std::vector<std::uint8_t>{1, 2, 3});
+    auto text = inv.required_text_view("k");
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error(),
+              "invalid args for command `cmd`: a raw byte payload where named arguments are "
+              "needed");
 }
 
 TEST_F(InvocationTest, SingleFloatOutOfRangeIsInvalid) {
