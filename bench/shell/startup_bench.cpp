@@ -1,17 +1,21 @@
 // Time from process start to the first page's load event: the shell beside a
 // bare WebKitGTK window (bench/shell/bare_view.cpp) loading the same page from
 // the same local HTTPS service, both with the renderer switches the shell sets
-// for itself, in alternating rounds of one run.
+// for itself, and beside `chromium --app` on the same page when Chromium is
+// installed, in rounds of one run whose order turns from round to round.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,33 +149,88 @@ double median(std::vector<double> values) {
 const std::vector<std::string> kBareView{ORVAN_BARE_VIEW, kStartUrl};
 const std::vector<std::string> kShell{ORVAN_SHELL_TEST_PROGRAM};
 
-// One round starts both programs, the first of them alternating from round
-// to round; the iteration time is the shell's. The counters are the medians
-// over the rounds, and the median of the rounds' shell-to-bare ratios.
+// Chromium as an app window on a profile of its own, new for every start so
+// that no run finds another's caches; it accepts the service's test
+// certificate and makes no connection of its own besides the page's. Its
+// sandbox refuses to run as root.
+std::optional<double> chromium_time_to_load() {
+    char profile[] = "/tmp/orvan-startup-chromium-XXXXXX";
+    if (!mkdtemp(profile)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> argv{ORVAN_CHROMIUM,
+                                  std::string("--app=") + kStartUrl,
+                                  std::string("--user-data-dir=") + profile,
+                                  "--ignore-certificate-errors",
+                                  "--no-first-run",
+                                  "--no-default-browser-check",
+                                  "--password-store=basic",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--disable-sync",
+                                  "--disable-breakpad",
+                                  "--disable-domain-reliability",
+                                  "--no-pings"};
+    if (geteuid() == 0) {
+        argv.emplace_back("--no-sandbox");
+    }
+    const auto ms = time_to_load(argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    return ms;
+}
+
+bool have_chromium() {
+    return std::string_view(ORVAN_CHROMIUM) != "" && access(ORVAN_CHROMIUM, X_OK) == 0;
+}
+
+// One round starts each program once, the first of them turning from round to
+// round; the iteration time is the shell's. The counters are the medians over
+// the rounds, and the medians of the rounds' shell-to-bare and
+// shell-to-Chromium ratios.
 void BM_ShellBesideBareView(benchmark::State& state) {
     if (!service().ready()) {
         state.SkipWithError("the report service did not start (is port 48443 free?)");
         return;
     }
-    std::vector<double> bare_times, shell_times, ratios;
+    const bool chromium = have_chromium();
+    const int programs = chromium ? 3 : 2;
+    std::vector<double> bare_times, shell_times, chromium_times, ratios, chromium_ratios;
     for (auto _ : state) {
-        const bool bare_first = bare_times.size() % 2 == 0;
-        const auto first = time_to_load(bare_first ? kBareView : kShell);
-        const auto second = time_to_load(bare_first ? kShell : kBareView);
-        if (!first || !second) {
+        std::optional<double> bare, shell, app;
+        const std::size_t round = bare_times.size();
+        for (int i = 0; i < programs; ++i) {
+            switch ((round + i) % programs) {
+                case 0:
+                    bare = time_to_load(kBareView);
+                    break;
+                case 1:
+                    shell = time_to_load(kShell);
+                    break;
+                default:
+                    app = chromium_time_to_load();
+            }
+        }
+        if (!bare || !shell || (chromium && !app)) {
             state.SkipWithError("no load report");
             return;
         }
-        const double bare = bare_first ? *first : *second;
-        const double shell = bare_first ? *second : *first;
-        bare_times.push_back(bare);
-        shell_times.push_back(shell);
-        ratios.push_back(shell / bare);
-        state.SetIterationTime(shell / 1000.0);
+        bare_times.push_back(*bare);
+        shell_times.push_back(*shell);
+        ratios.push_back(*shell / *bare);
+        if (chromium) {
+            chromium_times.push_back(*app);
+            chromium_ratios.push_back(*shell / *app);
+        }
+        state.SetIterationTime(*shell / 1000.0);
     }
     state.counters["bare_view_ms"] = median(bare_times);
     state.counters["shell_ms"] = median(shell_times);
     state.counters["shell_to_bare"] = median(ratios);
+    if (chromium) {
+        state.counters["chromium_app_ms"] = median(chromium_times);
+        state.counters["shell_to_chromium"] = median(chromium_ratios);
+    }
 }
 
 }  // namespace
