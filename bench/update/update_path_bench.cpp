@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bare_webkit.hpp"
-#include "main/update_commands.hpp"
-#include "main/update_slot.hpp"
+#include "updates/update_commands.hpp"
+#include "updates/update_slot.hpp"
 #include "vitrine/acl/capability.hpp"
 #include "vitrine/vitrine.hpp"
 
