@@ -1,7 +1,8 @@
 // Parses a list of a few thousand realistic addresses with our parser and,
-// in the same run, with node's built-in URL over the same list; both rates
-// are reported in URLs per second on the same benchmark rows, with their
-// ratio, for the whole list and for each kind of address in it.
+// in the same run, with node's built-in URL over the same list, and with
+// ada (the C++ parser inside node) timed beside ours in one process; rates
+// are in URLs per second on the same benchmark rows, with their ratios, for
+// the whole list and for each kind of address in it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -80,24 +81,33 @@ class ListFile {
     std::string path_;
 };
 
-// Runs node's measurement; its best rate in URLs/s, or 0 when node fails.
-double node_rate(const std::vector<Address>& addresses) {
+// Runs node on `script` with the list's file and `extra` arguments; what it
+// printed, or nullopt when it failed.
+std::optional<std::string> run_node(const char* script, const std::vector<Address>& addresses,
+                                    std::vector<std::string> extra = {}) {
     const ListFile list(addresses);
     if (list.path().empty()) {
-        return 0;
+        return std::nullopt;
     }
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) {
-        return 0;
+        return std::nullopt;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::string node = URL_BENCH_NODE, script = URL_BENCH_NODE_SCRIPT, file = list.path();
-    char* args[] = {node.data(), script.data(), file.data(), nullptr};
+    std::vector<std::string> words{URL_BENCH_NODE, script};
+    words.insert(words.end(), extra.begin(), extra.end());
+    words.insert(words.end() - static_cast<std::ptrdiff_t>(extra.size()), list.path());
+    std::vector<char*> args;
+    for (auto& w : words) {
+        args.push_back(w.data());
+    }
+    args.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, node.c_str(), &actions, nullptr, args, environ);
+    const int spawned =
+        posix_spawn(&pid, words[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     std::string output;
@@ -110,9 +120,38 @@ double node_rate(const std::vector<Address>& addresses) {
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
-        return 0;
+        return std::nullopt;
     }
-    return std::strtod(output.c_str(), nullptr);
+    return output;
+}
+
+// node's best rate in URLs/s, or 0 when node fails.
+double node_rate(const std::vector<Address>& addresses) {
+    const auto output = run_node(URL_BENCH_NODE_SCRIPT, addresses);
+    return output ? std::strtod(output->c_str(), nullptr) : 0;
+}
+
+// Our parser against ada, timed in alternating rounds in one node process.
+struct AdaPair {
+    double ours = 0;   // URLs/s
+    double ada = 0;    // URLs/s
+    double ratio = 0;  // median of the rounds' ours/ada
+    double differ = 0;
+};
+
+AdaPair ada_pair(const std::vector<Address>& addresses) {
+#ifdef URL_BENCH_ADA_ADDON
+    const auto output = run_node(URL_BENCH_ADA_SCRIPT, addresses, {URL_BENCH_ADA_ADDON, "4"});
+    AdaPair pair;
+    if (output && std::sscanf(output->c_str(), "%lf %lf %lf %lf", &pair.ours, &pair.ada,
+                              &pair.ratio, &pair.differ) == 4) {
+        return pair;
+    }
+    std::cerr << "ada could not be measured: " << output.value_or("node failed") << '\n';
+#else
+    (void)addresses;
+#endif
+    return {};
 }
 
 // node's rate on a list, measured once per list however often asked.
@@ -130,6 +169,16 @@ double node_rate_once(const std::vector<Address>& list) {
     return rate;
 }
 
+// ada beside ours on a list, measured once per list however often asked.
+const AdaPair& ada_pair_once(const std::vector<Address>& list) {
+    static std::map<const std::vector<Address>*, AdaPair> pairs;
+    const auto known = pairs.find(&list);
+    if (known != pairs.end()) {
+        return known->second;
+    }
+    return pairs[&list] = ada_pair(list);
+}
+
 void report(benchmark::State& state, const std::vector<Address>& list, double seconds) {
     const auto parsed = static_cast<double>(state.iterations() * list.size());
     state.SetItemsProcessed(static_cast<std::int64_t>(parsed));
@@ -138,6 +187,12 @@ void report(benchmark::State& state, const std::vector<Address>& list, double se
     state.counters["URLs/s"] = rate;
     state.counters["node_URLs/s"] = node;
     state.counters["vs_node"] = node > 0 ? rate / node : 0;
+    const AdaPair& ada = ada_pair_once(list);
+    if (ada.ada > 0) {
+        state.counters["ada_URLs/s"] = ada.ada;
+        state.counters["vs_ada"] = ada.ratio;
+        state.counters["ada_differ"] = ada.differ;
+    }
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -147,6 +202,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // The same work as node's `new URL(input, base)`: the base text is parsed too.
 void parse_list(benchmark::State& state, const std::vector<Address>& list) {
     node_rate_once(list);
+    ada_pair_once(list);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const auto& a : list) {
@@ -174,6 +230,7 @@ void BM_ParseListPreparsedBases(benchmark::State& state) {
         bases.push_back(a.base.empty() ? std::nullopt : support::parse_url(a.base));
     }
     node_rate_once(addresses());
+    ada_pair_once(addresses());
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (std::size_t i = 0; i < addresses().size(); ++i) {
