@@ -3,6 +3,7 @@
 // through ICU's UTS #46 processing.
 #include <unicode/uidna.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -179,42 +180,67 @@ bool uts46_to_ascii(std::string_view domain, std::string& out) {
     return false;
 }
 
-// The ASCII case in one pass: appends `domain` lower-cased to `out`. False,
-// with `out` as it was, when the domain needs full processing (non-ASCII, or
-// a label starting with "xn--").
-bool ascii_fast_path(std::string_view domain, std::string& out) {
-    const std::size_t start = out.size();
-    out += domain;
-    char* const lowered = out.data() + start;
-    std::size_t label_start = 0;
-    for (std::size_t i = 0; i < domain.size(); ++i) {
-        char& c = lowered[i];
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out.resize(start);
-            return false;
-        }
-        if (text::is_ascii_upper(c)) {
-            c = text::to_ascii_lower(c);
-        } else if (c == '.') {
-            label_start = i + 1;
-        } else if (c == '-' && i == label_start + 3 &&
-                   starts_with_ace_prefix(domain.substr(label_start))) {
-            out.resize(start);
-            return false;
+// What the one-pass ASCII reading needs to know of a byte: its lower case,
+// and whether it rules the fast reading out or the domain out.
+class DomainBytes {
+  public:
+    enum Flag : std::uint8_t { kNonAscii = 1, kForbidden = 2, kHyphen = 4 };
+
+    constexpr DomainBytes() {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            lower_[b] = text::to_ascii_lower(c);
+            flags_[b] = static_cast<std::uint8_t>(
+                (b >= 0x80 ? kNonAscii : 0) | (kForbiddenDomainBytes.contains(b) ? kForbidden : 0) |
+                (c == '-' ? kHyphen : 0));
         }
     }
-    return true;
+    constexpr char lower(unsigned char b) const { return lower_[b]; }
+    constexpr std::uint8_t flags(unsigned char b) const { return flags_[b]; }
+
+  private:
+    std::array<char, 256> lower_{};
+    std::array<std::uint8_t, 256> flags_{};
+};
+constexpr DomainBytes kDomainBytes{};
+
+enum class FastPath { Done, Invalid, NeedsFullProcessing };
+
+// The ASCII case in one pass: appends `domain` lower-cased to `out`, and
+// judges its bytes on the way. Needs full processing, with `out` as it was,
+// for a non-ASCII domain or one with a label starting with "xn--".
+FastPath ascii_fast_path(std::string_view domain, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + domain.size());
+    char* const lowered = out.data() + start;
+    unsigned flags = 0;
+    for (std::size_t i = 0; i < domain.size(); ++i) {
+        const auto b = static_cast<unsigned char>(domain[i]);
+        lowered[i] = kDomainBytes.lower(b);
+        flags |= kDomainBytes.flags(b);
+    }
+    const bool ace =
+        (flags & DomainBytes::kHyphen) != 0 &&
+        !every_label(domain, [](std::string_view label) { return !starts_with_ace_prefix(label); });
+    if ((flags & DomainBytes::kNonAscii) != 0 || ace) {
+        out.resize(start);
+        return FastPath::NeedsFullProcessing;
+    }
+    return domain.empty() || (flags & DomainBytes::kForbidden) != 0 ? FastPath::Invalid
+                                                                    : FastPath::Done;
 }
 
 }  // namespace
 
 bool domain_to_ascii(std::string_view domain, std::string& out) {
+    const FastPath fast = ascii_fast_path(domain, out);
+    if (fast != FastPath::NeedsFullProcessing) {
+        return fast == FastPath::Done;
+    }
     const std::size_t start = out.size();
-    if (!ascii_fast_path(domain, out)) {
-        if (!uts46_to_ascii(domain, out) ||
-            !every_label(std::string_view(out).substr(start), ace_label_is_acceptable)) {
-            return false;
-        }
+    if (!uts46_to_ascii(domain, out) ||
+        !every_label(std::string_view(out).substr(start), ace_label_is_acceptable)) {
+        return false;
     }
     const std::string_view result = std::string_view(out).substr(start);
     if (result.empty()) {

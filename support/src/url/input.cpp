@@ -1,7 +1,6 @@
 #include "input.hpp"
 
-#include <algorithm>
-
+#include "support/text/ascii.hpp"
 #include "support/text/utf8.hpp"
 
 namespace support::url_detail {
@@ -27,11 +26,7 @@ CleanInput::CleanInput(std::string_view raw) {
     text_ = raw;
     // Most addresses are printable ASCII throughout: one quick pass finds
     // whether a closer look is needed at all.
-    const bool all_printable_ascii = std::all_of(raw.begin(), raw.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x20 && b < 0x80;
-    });
-    if (all_printable_ascii) {
+    if (text::is_printable_ascii(raw)) {
         return;
     }
     bool has_tab_or_newline = false;

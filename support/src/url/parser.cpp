@@ -99,6 +99,8 @@ constexpr ByteSet kAuthorityEnd{"@/?#"};
 constexpr ByteSet kSpecialHostEnd{":[]/\\?#"};
 constexpr ByteSet kHostEnd{":[]/?#"};
 constexpr ByteSet kFileHostEnd{"/\\?#"};
+constexpr ByteSet kHostBrackets{":[]"};
+constexpr ByteSet kNotDigits = ByteSet("0123456789").inverse();
 
 enum class State {
     SchemeStart,
@@ -132,7 +134,7 @@ class Parser {
 
     std::optional<Url> run() {
         const auto size = static_cast<std::ptrdiff_t>(input_.size());
-        for (pointer_ = 0;; ++pointer_) {
+        for (pointer_ = took_common_authority() ? pointer_ : 0;; ++pointer_) {
             const int c =
                 pointer_ < size && pointer_ >= 0
                     ? static_cast<unsigned char>(input_[static_cast<std::size_t>(pointer_)])
@@ -150,6 +152,76 @@ class Parser {
 
   private:
     static constexpr std::uint32_t kAbsent = UrlRecord::kAbsent;
+
+    // Most addresses start "scheme://host[:port]" with a special scheme
+    // other than file, and no userinfo: that start is read here in one go,
+    // as the states from the scheme to the host would read it, and the
+    // states take over at the path. Anything else (or a host or port the
+    // states would judge) is left to them from the first byte, so this
+    // decides nothing on its own.
+    bool took_common_authority() {
+        const std::size_t colon = kNotInScheme.find_first_in(input_, 0);
+        if (colon == 0 || colon + 3 > input_.size() || input_[colon] != ':' ||
+            !is_ascii_alpha(static_cast<unsigned char>(input_[0])) || input_[colon + 1] != '/' ||
+            input_[colon + 2] != '/') {
+            return false;
+        }
+        const std::size_t start = colon + 3;
+        const std::size_t end = kSpecialAuthorityEnd.find_first_in(input_, start);
+        if (start == end || input_[start] == '/' || input_[start] == '\\' ||
+            (end < input_.size() && input_[end] == '@')) {
+            return false;
+        }
+        const std::string_view authority = input_.substr(start, end - start);
+        std::size_t host_end = kHostBrackets.find_first_in(authority, 0);
+        if (host_end < authority.size() && authority[host_end] != ':') {
+            // Only a whole "[...]" host, with no other bracket around it.
+            const std::size_t close = authority.find(']');
+            if (host_end != 0 || authority[0] != '[' || close == std::string_view::npos ||
+                authority.find('[', 1) < close) {
+                return false;
+            }
+            host_end = close + 1;
+            if (host_end < authority.size() && authority[host_end] != ':') {
+                return false;
+            }
+        }
+        const std::string_view digits =
+            host_end < authority.size() ? authority.substr(host_end + 1) : std::string_view();
+        if (host_end == 0 || digits.size() > 5 ||
+            kNotDigits.find_first_in(digits, 0) != digits.size()) {
+            return false;
+        }
+        out().resize(colon + 1);
+        for (std::size_t i = 0; i < colon; ++i) {
+            out()[i] = text::to_ascii_lower(input_[i]);
+        }
+        out()[colon] = ':';
+        end_scheme();
+        if (!url_.special || is_file_) {
+            url_ = UrlRecord();
+            return false;
+        }
+        out() += "//";
+        start_parts_here();
+        unsigned port = 0;
+        for (char digit : digits) {
+            port = port * 10 + static_cast<unsigned>(digit - '0');
+        }
+        if (port > 65535 || !set_host(authority.substr(0, host_end))) {
+            url_ = UrlRecord();
+            return false;
+        }
+        if (!digits.empty() && static_cast<int>(port) != default_port_) {
+            url_.port = static_cast<int>(port);
+            out().push_back(':');
+            out() += std::to_string(port);
+            url_.path_start = written();
+        }
+        state_ = State::PathStart;
+        pointer_ = static_cast<std::ptrdiff_t>(end);
+        return true;
+    }
 
     std::string& out() { return url_.href; }
     std::uint32_t written() const { return static_cast<std::uint32_t>(url_.href.size()); }
@@ -304,11 +376,7 @@ class Parser {
     // Consumes the run of bytes from the current one up to the first byte in
     // `stops` (or the end); the loop's increment lands on that byte.
     std::string_view take_run(const ByteSet& stops) {
-        std::size_t end = here();
-        while (end < input_.size() && !stops.contains(static_cast<unsigned char>(input_[end]))) {
-            ++end;
-        }
-        return take_until(end);
+        return take_until(stops.find_first_in(input_, here()));
     }
     std::string_view take_until(std::size_t end) {
         const std::string_view run = input_.substr(here(), end - here());

@@ -30,6 +30,23 @@ class ByteSet {
         return result;
     }
     constexpr bool contains(unsigned char b) const { return members_[b]; }
+    // The index of the first byte of `text` from `from` on that is in the
+    // set, or text.size(). Eight bytes at a time while none of them is.
+    std::size_t find_first_in(std::string_view text, std::size_t from) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t i = from;
+        for (; i + 8 <= text.size(); i += 8) {
+            if ((members_[p[i]] | members_[p[i + 1]] | members_[p[i + 2]] | members_[p[i + 3]] |
+                 members_[p[i + 4]] | members_[p[i + 5]] | members_[p[i + 6]] |
+                 members_[p[i + 7]]) != 0) {
+                break;
+            }
+        }
+        while (i < text.size() && !members_[p[i]]) {
+            ++i;
+        }
+        return i;
+    }
 
   protected:
     constexpr void add(std::string_view bytes) {
@@ -100,6 +117,25 @@ class RunTable {
         }
     }
     constexpr Action operator[](unsigned char b) const { return actions_[b]; }
+    // The index of the first byte of `text` from `from` on that is not
+    // simply copied, or text.size(). Copying is action 0, so eight bytes
+    // whose actions OR to 0 are passed over at once.
+    std::size_t skip_copies(std::string_view text, std::size_t from) const {
+        static_assert(kCopy == 0);
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t i = from;
+        for (; i + 8 <= text.size(); i += 8) {
+            if ((actions_[p[i]] | actions_[p[i + 1]] | actions_[p[i + 2]] | actions_[p[i + 3]] |
+                 actions_[p[i + 4]] | actions_[p[i + 5]] | actions_[p[i + 6]] |
+                 actions_[p[i + 7]]) != 0) {
+                break;
+            }
+        }
+        while (i < text.size() && actions_[p[i]] == kCopy) {
+            ++i;
+        }
+        return i;
+    }
 
   private:
     std::array<Action, 256> actions_{};
@@ -110,22 +146,18 @@ class RunTable {
 inline std::size_t append_encoded_run(std::string& out, std::string_view text,
                                       const RunTable& table) {
     std::size_t run = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
+    for (std::size_t i = table.skip_copies(text, 0); i < text.size();
+         i = table.skip_copies(text, i)) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const RunTable::Action action = table[b];
-        if (action == RunTable::kCopy) {
-            continue;
-        }
         out.append(text.data() + run, i - run);
-        if (action == RunTable::kStop) {
+        if (table[b] == RunTable::kStop) {
             return i;
         }
         append_escaped(out, b);
-        run = i + 1;
+        run = ++i;
     }
-    out.append(text.data() + run, i - run);
-    return i;
+    out.append(text.data() + run, text.size() - run);
+    return text.size();
 }
 
 // Appends all of `text`, percent-encoding the bytes in `set`.

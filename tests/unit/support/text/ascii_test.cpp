@@ -50,5 +50,32 @@ TEST(Ascii, ChangesTheCaseOfLettersOnly) {
     }
 }
 
+// Word-at-a-time judging must agree with the byte-by-byte rule for every byte
+// value at every place of a word and of the tail, next to neighbours that
+// could carry or borrow into it (0x00, 0x7E, 0xFF).
+TEST(Ascii, JudgesPrintableTextAsEachByteWould) {
+    const auto printable = [](unsigned b) { return b >= 0x20 && b <= 0x7e; };
+    for (const char neighbour : {'a', '\x00', '\x7e', '\xff'}) {
+        for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+            for (std::size_t at = 0; at < length; ++at) {
+                for (unsigned b = 0; b < 256; ++b) {
+                    std::string s(length, 'a');
+                    if (at > 0) {
+                        s[at - 1] = neighbour;
+                    }
+                    s[at] = static_cast<char>(b);
+                    const bool expected =
+                        printable(b) &&
+                        (at == 0 || printable(static_cast<unsigned char>(neighbour)));
+                    ASSERT_EQ(is_printable_ascii(s), expected)
+                        << "byte " << b << " at " << at << " of " << length << " after "
+                        << static_cast<int>(static_cast<unsigned char>(neighbour));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(is_printable_ascii(""));
+}
+
 }  // namespace
 }  // namespace support::text
