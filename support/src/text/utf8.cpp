@@ -1,5 +1,8 @@
 #include "support/text/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace support::text {
 namespace {
 
@@ -60,16 +63,31 @@ Utf8Sequence decode_utf8_at(std::string_view text, std::size_t at) {
 }
 
 bool is_valid_utf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
+        // Mostly-ASCII text passes eight ASCII bytes at a time.
+        std::uint64_t word = 0;
+        if (at + 8 <= text.size() &&
+            (std::memcpy(&word, bytes + at, 8), (word & 0x8080808080808080u) == 0)) {
+            at += 8;
+            continue;
+        }
+        if (bytes[at] < 0x80) {
             ++at;
             continue;
         }
-        const Utf8Sequence sequence = decode_utf8_at(text, at);
-        if (!sequence.well_formed) {
+        const LeadByte kind = classify(bytes[at]);
+        const auto length = static_cast<std::size_t>(kind.continuation_count) + 1;
+        if (kind.continuation_count < 0 || text.size() - at < length ||
+            bytes[at + 1] < kind.second_min || bytes[at + 1] > kind.second_max) {
             return false;
         }
-        at += sequence.length;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((bytes[at + k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
     }
     return true;
 }

@@ -152,29 +152,34 @@ constexpr std::uint32_t kIgnoredErrors =
     UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-// Appends the UTS #46 ToASCII of `domain` to `out`; false on failure.
+// Appends the UTS #46 ToASCII of `domain` to `out`; false on failure. ICU
+// writes into a buffer on the stack first, which holds nearly every domain,
+// so `out` grows once, by what the domain really needs.
 bool uts46_to_ascii(std::string_view domain, std::string& out) {
     const UIDNA* idna = uts46();
     if (idna == nullptr || domain.size() > 0x7fffffff) {
         return false;
     }
-    const std::size_t start = out.size();
-    std::size_t room = domain.size() * 2 + 64;
+    std::array<char, 256> stack_room;
+    std::string heap_room;
+    char* room = stack_room.data();
+    auto room_size = static_cast<std::int32_t>(stack_room.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        out.resize(start + room);
         UErrorCode status = U_ZERO_ERROR;
         UIDNAInfo info = UIDNA_INFO_INITIALIZER;
         const int32_t length =
-            uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                                   out.data() + start, static_cast<int32_t>(room), &info, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            room = static_cast<std::size_t>(length) + 1;
+            uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), room,
+                                   room_size, &info, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
+            heap_room.resize(static_cast<std::size_t>(length) + 1);
+            room = heap_room.data();
+            room_size = static_cast<std::int32_t>(heap_room.size());
             continue;
         }
         if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
             return false;
         }
-        out.resize(start + static_cast<std::size_t>(length));
+        out.append(room, static_cast<std::size_t>(length));
         return true;
     }
     return false;
@@ -243,15 +248,11 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
         return false;
     }
     const std::string_view result = std::string_view(out).substr(start);
-    if (result.empty()) {
-        return false;
-    }
+    unsigned flags = 0;
     for (char c : result) {
-        if (kForbiddenDomainBytes.contains(static_cast<unsigned char>(c))) {
-            return false;
-        }
+        flags |= kDomainBytes.flags(static_cast<unsigned char>(c));
     }
-    return true;
+    return !result.empty() && (flags & DomainBytes::kForbidden) == 0;
 }
 
 }  // namespace support::url_detail

@@ -1,13 +1,28 @@
 #include "input.hpp"
 
+#include <array>
+#include <cstdint>
+
 #include "support/text/ascii.hpp"
 #include "support/text/utf8.hpp"
 
 namespace support::url_detail {
 namespace {
 
+// What the closer look at input that is not all printable ASCII looks for.
+enum InputByte : std::uint8_t { kTabOrNewline = 1, kNonAscii = 2 };
+
+constexpr std::array<std::uint8_t, 256> kInputBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    bytes['\t'] = bytes['\n'] = bytes['\r'] = kTabOrNewline;
+    for (unsigned b = 0x80; b < 256; ++b) {
+        bytes[b] = kNonAscii;
+    }
+    return bytes;
+}();
+
 bool is_tab_or_newline(char c) {
-    return c == '\t' || c == '\n' || c == '\r';
+    return kInputBytes[static_cast<unsigned char>(c)] == kTabOrNewline;
 }
 
 bool is_c0_or_space(char c) {
@@ -29,12 +44,12 @@ CleanInput::CleanInput(std::string_view raw) {
     if (text::is_printable_ascii(raw)) {
         return;
     }
-    bool has_tab_or_newline = false;
-    bool has_non_ascii = false;
+    unsigned found = 0;
     for (char c : raw) {
-        has_tab_or_newline = has_tab_or_newline || is_tab_or_newline(c);
-        has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
+        found |= kInputBytes[static_cast<unsigned char>(c)];
     }
+    const bool has_tab_or_newline = (found & kTabOrNewline) != 0;
+    const bool has_non_ascii = (found & kNonAscii) != 0;
     std::string_view current = raw;
     if (has_tab_or_newline) {
         owned_.reserve(raw.size());

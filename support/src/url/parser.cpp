@@ -78,6 +78,12 @@ bool is_double_dot_segment(std::string_view s) {
            equals_ignoring_ascii_case(s, "%2e.") || equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
+// "." and ".." in any spelling start with '.' or '%' and are at most six
+// bytes long; everything else is ruled out on that alone.
+bool might_be_dot_segment(std::string_view s) {
+    return !s.empty() && s.size() <= 6 && (s[0] == '.' || s[0] == '%');
+}
+
 using url_detail::ByteSet;
 using url_detail::RunTable;
 
@@ -807,38 +813,62 @@ class Parser {
     }
 
     // Path segments are written straight into the path; a finished segment
-    // that turns out to be "." or ".." is taken back out.
+    // that turns out to be "." or ".." is taken back out. One call goes on
+    // from segment to segment, reading each byte that ends one itself, until
+    // the path ends.
     bool path(int c) {
-        if (!segment_open_) {
-            out().push_back('/');
-            segment_start_ = written();
-            segment_open_ = true;
-        }
-        const bool slash = is_path_separator(c);
-        if (!(slash || c == kEof || c == '?' || c == '#')) {
-            write_run(url_.special ? kSpecialPathRun : kPathRun);
-            return true;
-        }
-        segment_open_ = false;
-        const std::string_view segment = std::string_view(url_.href).substr(segment_start_);
-        if (is_double_dot_segment(segment)) {
-            out().resize(segment_start_ - 1);
-            shorten_path();
-            if (!slash) {
+        while (true) {
+            if (!segment_open_) {
                 out().push_back('/');
+                segment_start_ = written();
+                segment_open_ = true;
             }
-        } else if (is_single_dot_segment(segment)) {
-            out().resize(segment_start_ - (slash ? 1 : 0));
-        } else if (is_file_ && segment_start_ == url_.path_start + 1 &&
-                   is_windows_drive_letter(segment)) {
+            const bool slash = is_path_separator(c);
+            if (!(slash || c == kEof || c == '?' || c == '#')) {
+                write_run(url_.special ? kSpecialPathRun : kPathRun);
+                c = next_byte();
+                continue;
+            }
+            segment_open_ = false;
+            end_segment(slash);
+            if (c == '?') {
+                start_query();
+                return true;
+            }
+            if (c == '#') {
+                start_fragment();
+                return true;
+            }
+            if (!slash) {
+                return true;
+            }
+            c = next_byte();
+        }
+    }
+    // Moves on to the next byte and reads it; kEof past the end.
+    int next_byte() {
+        ++pointer_;
+        return here() < input_.size() ? static_cast<unsigned char>(input_[here()]) : kEof;
+    }
+    void end_segment(bool slash) {
+        const std::string_view segment = std::string_view(url_.href).substr(segment_start_);
+        if (might_be_dot_segment(segment)) {
+            if (is_double_dot_segment(segment)) {
+                out().resize(segment_start_ - 1);
+                shorten_path();
+                if (!slash) {
+                    out().push_back('/');
+                }
+                return;
+            }
+            if (is_single_dot_segment(segment)) {
+                out().resize(segment_start_ - (slash ? 1 : 0));
+                return;
+            }
+        }
+        if (is_file_ && segment_start_ == url_.path_start + 1 && is_windows_drive_letter(segment)) {
             out()[segment_start_ + 1] = ':';
         }
-        if (c == '?') {
-            start_query();
-        } else if (c == '#') {
-            start_fragment();
-        }
-        return true;
     }
 
     bool opaque_path(int c) {
