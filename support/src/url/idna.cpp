@@ -11,6 +11,7 @@
 #include "host.hpp"
 #include "percent_encode.hpp"
 #include "support/text/ascii.hpp"
+#include "support/text/utf8.hpp"
 
 namespace support::url_detail {
 namespace {
@@ -185,6 +186,62 @@ bool uts46_to_ascii(std::string_view domain, std::string& out) {
     return false;
 }
 
+// UTS #46 ToASCII through ICU's UTF-16 interface, for a domain whose UTF-16
+// form fits on the stack: converting here, where the text is known to be
+// short, costs less than ICU's general UTF-8 conversion both ways. nullopt
+// when it does not fit, and the UTF-8 interface takes over. An ill-formed
+// sequence reads as U+FFFD, which ToASCII refuses, as it refuses it there.
+std::optional<bool> uts46_to_ascii_utf16(std::string_view domain, std::string& out) {
+    constexpr std::size_t kRoom = 256;
+    const UIDNA* idna = uts46();
+    if (idna == nullptr || domain.size() > kRoom) {
+        return std::nullopt;
+    }
+    std::array<UChar, kRoom> source;
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < domain.size();) {
+        const auto lead = static_cast<unsigned char>(domain[at]);
+        char32_t code_point = lead;
+        if (lead < 0x80) {
+            ++at;
+        } else {
+            const text::Utf8Sequence sequence = text::decode_utf8_at(domain, at);
+            code_point = sequence.code_point;
+            at += sequence.length;
+        }
+        if (code_point >= 0x10000) {
+            source[length++] = static_cast<UChar>(0xD7C0 + (code_point >> 10));
+            source[length++] = static_cast<UChar>(0xDC00 | (code_point & 0x3FF));
+        } else {
+            source[length++] = static_cast<UChar>(code_point);
+        }
+    }
+    std::array<UChar, kRoom> result;
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t written =
+        uidna_nameToASCII(idna, source.data(), static_cast<int32_t>(length), result.data(),
+                          static_cast<int32_t>(result.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        return std::nullopt;
+    }
+    if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
+        return false;
+    }
+    for (int32_t i = 0; i < written; ++i) {
+        const char16_t unit = result[static_cast<std::size_t>(i)];
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < written) {
+            const char16_t low = result[static_cast<std::size_t>(++i)];
+            text::append_utf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
+        } else {
+            text::append_utf8(out, unit);
+        }
+    }
+    return true;
+}
+
 // What the one-pass ASCII reading needs to know of a byte: its lower case,
 // and whether it rules the fast reading out or the domain out.
 class DomainBytes {
@@ -243,7 +300,8 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
         return fast == FastPath::Done;
     }
     const std::size_t start = out.size();
-    if (!uts46_to_ascii(domain, out) ||
+    const std::optional<bool> short_domain = uts46_to_ascii_utf16(domain, out);
+    if (!(short_domain ? *short_domain : uts46_to_ascii(domain, out)) ||
         !every_label(std::string_view(out).substr(start), ace_label_is_acceptable)) {
         return false;
     }

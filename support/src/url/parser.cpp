@@ -31,11 +31,6 @@ bool is_ascii_digit(int c) {
     return c != kEof && text::is_ascii_digit(static_cast<char>(c));
 }
 
-bool is_special_scheme(std::string_view scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
-           scheme == "ftp" || scheme == "file";
-}
-
 bool is_windows_drive_letter(std::string_view s) {
     return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
@@ -271,10 +266,11 @@ class Parser {
     void end_scheme() {
         url_.scheme_end = written() - 1;
         start_parts_here();
-        const std::string_view scheme = std::string_view(url_.href).substr(0, url_.scheme_end);
-        url_.special = is_special_scheme(scheme);
-        is_file_ = scheme == "file";
-        default_port_ = url_detail::default_port(scheme);
+        const auto facts =
+            url_detail::scheme_facts(std::string_view(url_.href).substr(0, url_.scheme_end));
+        url_.special = facts.special;
+        is_file_ = facts.file;
+        default_port_ = facts.default_port;
     }
     void take_base_scheme() {
         out().assign(base_->href, 0, base_->scheme_end + 1);
@@ -526,9 +522,10 @@ class Parser {
 
     // The scheme facts of a record copied whole.
     void end_scheme_facts_only() {
-        const std::string_view scheme = std::string_view(url_.href).substr(0, url_.scheme_end);
-        is_file_ = scheme == "file";
-        default_port_ = url_detail::default_port(scheme);
+        const auto facts =
+            url_detail::scheme_facts(std::string_view(url_.href).substr(0, url_.scheme_end));
+        is_file_ = facts.file;
+        default_port_ = facts.default_port;
     }
 
     bool special_relative_or_authority(int c) {
@@ -890,11 +887,15 @@ class Parser {
         return true;
     }
 
+    // The query, and the fragment after it, each in one go.
     bool query(int c) {
+        if (c != '#' && c != kEof) {
+            write_run(url_.special ? kSpecialQueryRun : kQueryRun);
+            c = next_byte();
+        }
         if (c == '#') {
             start_fragment();
-        } else if (c != kEof) {
-            write_run(url_.special ? kSpecialQueryRun : kQueryRun);
+            return fragment(next_byte());
         }
         return true;
     }
@@ -902,6 +903,7 @@ class Parser {
     bool fragment(int c) {
         if (c != kEof) {
             write_run(kFragmentRun);
+            next_byte();
         }
         return true;
     }

@@ -5,17 +5,38 @@
 
 namespace support {
 
-int url_detail::default_port(std::string_view scheme) {
-    if (scheme == "http" || scheme == "ws") {
-        return 80;
+url_detail::SchemeFacts url_detail::scheme_facts(std::string_view scheme) {
+    switch (scheme.size()) {
+        case 2:
+            if (scheme == "ws") {
+                return {true, false, 80};
+            }
+            break;
+        case 3:
+            if (scheme == "wss") {
+                return {true, false, 443};
+            }
+            if (scheme == "ftp") {
+                return {true, false, 21};
+            }
+            break;
+        case 4:
+            if (scheme == "http") {
+                return {true, false, 80};
+            }
+            if (scheme == "file") {
+                return {true, true, -1};
+            }
+            break;
+        case 5:
+            if (scheme == "https") {
+                return {true, false, 443};
+            }
+            break;
+        default:
+            break;
     }
-    if (scheme == "https" || scheme == "wss") {
-        return 443;
-    }
-    if (scheme == "ftp") {
-        return 21;
-    }
-    return -1;
+    return {};
 }
 
 std::string Url::origin() const {

@@ -19,8 +19,13 @@ class UrlBuilder {
 
 namespace url_detail {
 
-// The port a special scheme uses when none is written; -1 for none.
-int default_port(std::string_view scheme);
+// What the parser needs to know of a (lower-case) scheme.
+struct SchemeFacts {
+    bool special = false;
+    bool file = false;
+    int default_port = -1;  // the port used when none is written; -1 for none
+};
+SchemeFacts scheme_facts(std::string_view scheme);
 
 }  // namespace url_detail
 }  // namespace support
