@@ -3,22 +3,31 @@
 // pass spares the domain processing and the general number parser.
 #include "host.hpp"
 
-#include "support/text/ascii.hpp"
-
 namespace support::url_detail {
 namespace {
 
-// Reads one number of a canonical dotted quad at `at`; false unless it is
-// 0-255 written without leading zeros.
-bool read_canonical_octet(std::string_view input, std::size_t& at) {
-    const std::size_t start = at;
-    unsigned value = 0;
-    while (at < input.size() && text::is_ascii_digit(input[at]) && at - start < 3) {
-        value = value * 10 + static_cast<unsigned>(input[at] - '0');
-        ++at;
+unsigned digit_at(const char* p) {
+    return static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+}
+
+// Reads one number of a canonical dotted quad at `p`: 0-255 written without
+// leading zeros; null when there is none.
+const char* read_canonical_octet(const char* p, const char* end) {
+    if (p == end || digit_at(p) > 9) {
+        return nullptr;
     }
-    const std::size_t length = at - start;
-    return length > 0 && value <= 255 && (length == 1 || input[start] != '0');
+    const unsigned first = digit_at(p++);
+    if (p == end || digit_at(p) > 9) {
+        return p;
+    }
+    if (first == 0) {
+        return nullptr;
+    }
+    const unsigned two = first * 10 + digit_at(p++);
+    if (p == end || digit_at(p) > 9) {
+        return p;
+    }
+    return two * 10 + digit_at(p) <= 255 ? p + 1 : nullptr;
 }
 
 }  // namespace
@@ -27,19 +36,21 @@ bool append_dotted_decimal(std::string_view input, std::string& out) {
     if (!input.empty() && input.back() == '.') {
         input.remove_suffix(1);
     }
-    std::size_t at = 0;
+    const char* p = input.data();
+    const char* const end = p + input.size();
     for (int part = 0; part < 4; ++part) {
         if (part > 0) {
-            if (at >= input.size() || input[at] != '.') {
+            if (p == end || *p != '.') {
                 return false;
             }
-            ++at;
+            ++p;
         }
-        if (!read_canonical_octet(input, at)) {
+        p = read_canonical_octet(p, end);
+        if (p == nullptr) {
             return false;
         }
     }
-    if (at != input.size()) {
+    if (p != end) {
         return false;
     }
     out += input;

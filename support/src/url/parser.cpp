@@ -100,7 +100,7 @@ constexpr ByteSet kAuthorityEnd{"@/?#"};
 constexpr ByteSet kSpecialHostEnd{":[]/\\?#"};
 constexpr ByteSet kHostEnd{":[]/?#"};
 constexpr ByteSet kFileHostEnd{"/\\?#"};
-constexpr ByteSet kHostBrackets{":[]"};
+constexpr ByteSet kCommonHostEnd = kSpecialAuthorityEnd.with(":[]");
 constexpr ByteSet kNotDigits = ByteSet("0123456789").inverse();
 
 enum class State {
@@ -168,29 +168,28 @@ class Parser {
             return false;
         }
         const std::size_t start = colon + 3;
-        const std::size_t end = kSpecialAuthorityEnd.find_first_in(input_, start);
-        if (start == end || input_[start] == '/' || input_[start] == '\\' ||
-            (end < input_.size() && input_[end] == '@')) {
+        if (start == input_.size() || input_[start] == '/' || input_[start] == '\\') {
             return false;
         }
-        const std::string_view authority = input_.substr(start, end - start);
-        std::size_t host_end = kHostBrackets.find_first_in(authority, 0);
-        if (host_end < authority.size() && authority[host_end] != ':') {
-            // Only a whole "[...]" host, with no other bracket around it.
-            const std::size_t close = authority.find(']');
-            if (host_end != 0 || authority[0] != '[' || close == std::string_view::npos ||
-                authority.find('[', 1) < close) {
+        // The host ends at the first of these; a bracket is only allowed
+        // as a whole "[...]" host.
+        std::size_t host_end = kCommonHostEnd.find_first_in(input_, start);
+        if (host_end < input_.size() && input_[host_end] == '[') {
+            const std::size_t close = input_.find(']', start);
+            if (host_end != start || close == std::string_view::npos ||
+                kSpecialAuthorityEnd.find_first_in(input_, start) < close ||
+                input_.find('[', start + 1) < close) {
                 return false;
             }
             host_end = close + 1;
-            if (host_end < authority.size() && authority[host_end] != ':') {
-                return false;
-            }
         }
-        const std::string_view digits =
-            host_end < authority.size() ? authority.substr(host_end + 1) : std::string_view();
-        if (host_end == 0 || digits.size() > 5 ||
-            kNotDigits.find_first_in(digits, 0) != digits.size()) {
+        std::size_t end = host_end;
+        if (end < input_.size() && input_[end] == ':') {
+            end = kNotDigits.find_first_in(input_, end + 1);
+        }
+        if (host_end == start || end - host_end > 6 ||
+            (end < input_.size() && !kSpecialAuthorityEnd.contains(byte(end))) ||
+            (end < input_.size() && input_[end] == '@')) {
             return false;
         }
         out().resize(colon + 1);
@@ -200,28 +199,41 @@ class Parser {
         out()[colon] = ':';
         end_scheme();
         if (!url_.special || is_file_) {
-            url_ = UrlRecord();
+            start_over();
             return false;
         }
         out() += "//";
         start_parts_here();
+        std::string_view digits =
+            end > host_end ? input_.substr(host_end + 1, end - host_end - 1) : std::string_view();
         unsigned port = 0;
         for (char digit : digits) {
             port = port * 10 + static_cast<unsigned>(digit - '0');
         }
-        if (port > 65535 || !set_host(authority.substr(0, host_end))) {
-            url_ = UrlRecord();
+        if (port > 65535 || !set_host(input_.substr(start, host_end - start))) {
+            start_over();
             return false;
         }
         if (!digits.empty() && static_cast<int>(port) != default_port_) {
+            while (digits.size() > 1 && digits[0] == '0') {
+                digits.remove_prefix(1);
+            }
             url_.port = static_cast<int>(port);
             out().push_back(':');
-            out() += std::to_string(port);
+            out() += digits;
             url_.path_start = written();
         }
         state_ = State::PathStart;
         pointer_ = static_cast<std::ptrdiff_t>(end);
         return true;
+    }
+    unsigned char byte(std::size_t at) const { return static_cast<unsigned char>(input_[at]); }
+    // Back to an empty record, keeping the room reserved for it.
+    void start_over() {
+        std::string room = std::move(url_.href);
+        room.clear();
+        url_ = UrlRecord();
+        url_.href = std::move(room);
     }
 
     std::string& out() { return url_.href; }
