@@ -1,5 +1,6 @@
 // Parses arbitrary bytes alone and against a few bases; whatever parses must
-// serialise to text that parses back to the same serialisation.
+// serialise to text that parses back to the same serialisation, and the
+// parser's shortcut must agree with its states.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "support/url.hpp"
+#include "url_parts.hpp"
 
 namespace {
 
@@ -28,6 +30,11 @@ void check_idempotent(const support::Url& url) {
 
 void parse_and_check(std::string_view input, const support::Url* base) {
     const auto url = support::parse_url(input, base);
+    // The shortcut for common starts must read every input as the states do.
+    const auto by_states = support::url_detail::parse_url_by_states(input, base);
+    if (url.has_value() != by_states.has_value() || (url && url->href() != by_states->href())) {
+        std::abort();
+    }
     if (url) {
         check_idempotent(*url);
     }

@@ -128,14 +128,16 @@ enum class State {
 
 class Parser {
   public:
-    Parser(std::string_view input, const Url* base)
-        : input_(input), base_(base != nullptr ? &UrlBuilder::record_of(*base) : nullptr) {
+    Parser(std::string_view input, const Url* base, bool shortcuts)
+        : input_(input),
+          base_(base != nullptr ? &UrlBuilder::record_of(*base) : nullptr),
+          shortcuts_(shortcuts) {
         url_.href.reserve(input.size() + (base_ != nullptr ? base_->href.size() : 0) + 8);
     }
 
     std::optional<Url> run() {
         const auto size = static_cast<std::ptrdiff_t>(input_.size());
-        for (pointer_ = took_common_authority() ? pointer_ : 0;; ++pointer_) {
+        for (pointer_ = shortcuts_ && took_common_authority() ? pointer_ : 0;; ++pointer_) {
             const int c =
                 pointer_ < size && pointer_ >= 0
                     ? static_cast<unsigned char>(input_[static_cast<std::size_t>(pointer_)])
@@ -922,6 +924,7 @@ class Parser {
 
     std::string_view input_;
     const UrlRecord* base_;
+    bool shortcuts_;
     UrlRecord url_;
     State state_ = State::SchemeStart;
     // Where the text the current state collects (userinfo, host, port, file
@@ -944,7 +947,15 @@ std::optional<Url> parse_url(std::string_view input, const Url* base) {
         return std::nullopt;
     }
     const url_detail::CleanInput clean(input);
-    return Parser(clean.text(), base).run();
+    return Parser(clean.text(), base, true).run();
+}
+
+std::optional<Url> url_detail::parse_url_by_states(std::string_view input, const Url* base) {
+    if (input.size() > 0x3fffffff) {
+        return std::nullopt;
+    }
+    const url_detail::CleanInput clean(input);
+    return Parser(clean.text(), base, false).run();
 }
 
 }  // namespace support

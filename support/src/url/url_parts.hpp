@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "support/url.hpp"
@@ -26,6 +27,11 @@ struct SchemeFacts {
     int default_port = -1;  // the port used when none is written; -1 for none
 };
 SchemeFacts scheme_facts(std::string_view scheme);
+
+// parse_url without its shortcut for the common "scheme://host[:port]"
+// start: every byte read by the states. The two must always agree, which
+// the tests and the fuzzer hold them to.
+std::optional<Url> parse_url_by_states(std::string_view input, const Url* base = nullptr);
 
 }  // namespace url_detail
 }  // namespace support
