@@ -78,22 +78,24 @@ std::int64_t read_marker_at(int dir_fd);
 // marker: the marker is the old value or the new one, never anything else.
 // On any failure (a full disk, say) the side file goes and the old marker
 // stays as it was.
-void replace_marker(int dir_fd, const std::string& text) {
+bool replace_marker(int dir_fd, const std::string& text) {
     ::unlinkat(dir_fd, kSignedOutAtNext, 0);
     const int fd = ::openat(dir_fd, kSignedOutAtNext,
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return;
+        return false;
     }
     const bool written = write_all(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed ||
         ::renameat(dir_fd, kSignedOutAtNext, dir_fd, kSignedOutAtName) != 0) {
         ::unlinkat(dir_fd, kSignedOutAtNext, 0);
-        return;
+        return false;
     }
-    // The rename itself survives a power cut only once the directory is synced.
+    // The rename itself survives a power cut only once the directory is synced;
+    // the new marker is in place either way, and readers already see it.
     (void)::fsync(dir_fd);
+    return true;
 }
 
 }  // namespace
@@ -137,16 +139,16 @@ std::int64_t read_marker_at(int dir_fd) {
 
 }  // namespace
 
-void write_signed_out_at(const std::filesystem::path& dir) {
+bool write_signed_out_at(const std::filesystem::path& dir) {
     const auto opened = open_private_dir(dir, true);
     if (!opened) {
-        return;
+        return false;
     }
     const auto stored = static_cast<std::uint64_t>(read_marker_at(opened->fd()));
     // Wraps at the largest value on purpose: the clock then wins.
     const auto next = static_cast<std::int64_t>(stored + 1);
     const std::int64_t value = std::max(now_millis(), next);
-    replace_marker(opened->fd(), std::to_string(value) + "\n");
+    return replace_marker(opened->fd(), std::to_string(value) + "\n");
 }
 
 }  // namespace orvan::shared_signin

@@ -23,7 +23,11 @@ support::Expected<bool, SigninFailure> sign_out_everywhere(SigninContext& contex
     if (!vault_delete(context.vault)) {
         return support::unexpected(SigninFailure::no_vault());
     }
-    write_signed_out_at(context.dir);
+    // Without a new marker the running shells never learn of the sign-out:
+    // that is a failure, though the record is gone and a retry finishes it.
+    if (!write_signed_out_at(context.dir)) {
+        return support::unexpected(SigninFailure::no_marker());
+    }
     return existed;
 }
 

@@ -12,6 +12,8 @@ class SigninFailure {
     static SigninFailure busy() { return SigninFailure(Kind::Busy, "busy"); }
     static SigninFailure refused() { return SigninFailure(Kind::Refused, "refused"); }
     static SigninFailure no_vault() { return SigninFailure(Kind::NoVault, "no-vault"); }
+    // The sign-out marker could not be advanced, so running shells are not told.
+    static SigninFailure no_marker() { return SigninFailure(Kind::Other, "no-marker"); }
     static SigninFailure unavailable() { return SigninFailure(Kind::Other, "unavailable"); }
     static SigninFailure bad_reply() { return SigninFailure(Kind::Other, "bad-reply"); }
     static SigninFailure bad_token() { return SigninFailure(Kind::Other, "bad-token"); }

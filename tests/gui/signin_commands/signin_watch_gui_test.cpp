@@ -111,7 +111,8 @@ class SignoutWatchGui : public testing::Test {
              [](const vitrine::App& app) {
                  const auto main = app.window("main");
                  ASSERT_TRUE(main);
-                 orvan::shared_signin::write_signed_out_at(orvan::shared_signin::signin_dir());
+                 ASSERT_TRUE(
+                     orvan::shared_signin::write_signed_out_at(orvan::shared_signin::signin_dir()));
                  focus_marker_ =
                      orvan::shared_signin::read_signed_out_at(orvan::shared_signin::signin_dir());
                  // Runs the check on the event loop, as a real focus does.

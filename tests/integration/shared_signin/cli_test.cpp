@@ -107,6 +107,18 @@ TEST_F(OneShotModes, SignOutWhileAnotherProcessHoldsTheLockFailsBusy) {
     EXPECT_TRUE(stored_record());
 }
 
+TEST_F(OneShotModes, SignOutThatCannotAdvanceTheMarkerFails) {
+    store_record();
+    service().reply("/api/auth/logout", 200, "{}");
+    write_marker(10);
+    std::filesystem::create_directories(dir() / "signed-out-at.next" / "keep");
+    const auto result = shell({"shell", "--orvan-signout"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "shared sign-in: sign-out failed (no-marker)\n");
+    EXPECT_EQ(read_signed_out_at(dir()), 10);
+}
+
 // Whoever ran a mode learns its outcome only from its line: a line that
 // cannot be written is a failure, whatever the mode itself did.
 struct LineWriteCase {

@@ -86,7 +86,9 @@ int marker_loop() {
     std::printf("writing\n");
     std::fflush(stdout);
     for (;;) {
-        write_signed_out_at(signin_dir());
+        if (!write_signed_out_at(signin_dir())) {
+            return 1;
+        }
     }
 }
 

@@ -77,6 +77,28 @@ TEST_F(SignOut, ALockHeldElsewhereMakesItBusyAndChangesNothing) {
     EXPECT_TRUE(lock_file_exists()) << "the other holder's lock stays";
 }
 
+// A full disk, say: the record is gone, but running shells are not told,
+// so the sign-out is not done. Signing out again finishes it.
+TEST_F(SignOut, AMarkerThatCannotBeAdvancedIsAFailure) {
+    store_record();
+    service().reply("/api/auth/logout", 200, "{}");
+    write_marker(10);
+    const auto blocker = dir() / "signed-out-at.next";
+    std::filesystem::create_directories(blocker / "keep");
+    const auto result = sign_out(dir());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().word(), "no-marker");
+    EXPECT_FALSE(stored_text());
+    EXPECT_EQ(read_signed_out_at(dir()), 10);
+    EXPECT_FALSE(lock_file_exists());
+
+    std::filesystem::remove_all(blocker);
+    const auto again = sign_out(dir());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(*again);
+    EXPECT_GT(read_signed_out_at(dir()), 10);
+}
+
 TEST_F(SignOut, AMarkerAheadOfTheClockGrowsByOne) {
     const std::int64_t ahead = now_millis() + 86'400'000;
     write_marker(ahead);

@@ -72,7 +72,7 @@ TEST(ReadSignedOutAt, DoesNotFollowALink) {
     ASSERT_TRUE(open_private_dir(dir, true));
     std::filesystem::create_symlink(temp.path() / "elsewhere", dir / kSignedOutAtName);
     EXPECT_EQ(read_signed_out_at(dir), 0);
-    write_signed_out_at(dir);
+    ASSERT_TRUE(write_signed_out_at(dir));
     EXPECT_EQ(read_text(temp.path() / "elsewhere"), "42\n");
 }
 
@@ -99,7 +99,7 @@ TEST(WriteSignedOutAt, WritesTheClockOrOneMoreThanTheStoredValue) {
             std::ofstream(dir / kSignedOutAtName) << *c.stored;
         }
         const std::int64_t before = now_millis();
-        write_signed_out_at(dir);
+        ASSERT_TRUE(write_signed_out_at(dir));
         const std::int64_t after = now_millis();
         const std::string text = read_text(dir / kSignedOutAtName);
         ASSERT_FALSE(text.empty()) << c.name;
@@ -151,7 +151,7 @@ TEST_P(PlantedMarker, ReadsAsZeroAtOnceAndAWriterGoesOn) {
     EXPECT_EQ(read_signed_out_at(dir), 0);
 
     const std::int64_t before = now_millis();
-    write_signed_out_at(dir);
+    EXPECT_EQ(write_signed_out_at(dir), GetParam().replaced_by_writer);
     if (GetParam().replaced_by_writer) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / kSignedOutAtName));
         EXPECT_GE(read_signed_out_at(dir), before);
@@ -177,7 +177,7 @@ TEST(WriteSignedOutAt, ReplacesTheMarkerWholeAndLeavesNoSideFile) {
     std::ofstream(dir / "signed-out-at.next") << "1";
     struct stat old_marker {};
     ASSERT_EQ(::stat((dir / kSignedOutAtName).c_str(), &old_marker), 0);
-    write_signed_out_at(dir);
+    ASSERT_TRUE(write_signed_out_at(dir));
     struct stat new_marker {};
     ASSERT_EQ(::stat((dir / kSignedOutAtName).c_str(), &new_marker), 0);
     EXPECT_NE(new_marker.st_ino, old_marker.st_ino) << "a new file, never the old one rewritten";
@@ -189,11 +189,25 @@ TEST(WriteSignedOutAt, GrowsWithinTheSameMillisecond) {
     TempDir temp;
     std::int64_t last = 0;
     for (int i = 0; i < 50; ++i) {
-        write_signed_out_at(temp.path());
+        ASSERT_TRUE(write_signed_out_at(temp.path()));
         const std::int64_t value = read_signed_out_at(temp.path());
         EXPECT_GT(value, last);
         last = value;
     }
+}
+
+// A side file that cannot be created (a full disk would do the same) is
+// reported, and the old marker stays whole. A marker that cannot be
+// renamed over is the planted directory above.
+TEST(WriteSignedOutAt, ReportsAMarkerItCouldNotReplace) {
+    TempDir temp;
+    const auto dir = temp.path() / "s";
+    ASSERT_TRUE(open_private_dir(dir, true));
+    std::ofstream(dir / kSignedOutAtName) << "42\n";
+    std::filesystem::create_directories(dir / "signed-out-at.next" / "keep");
+    EXPECT_FALSE(write_signed_out_at(dir));
+    EXPECT_EQ(read_signed_out_at(dir), 42);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "signed-out-at.next" / "keep"));
 }
 
 }  // namespace
