@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 
 const tlsDir = process.argv[2];
+const port = Number(process.argv[3]);
 const page = `<!doctype html><html><head><meta charset="utf-8"><title>bench</title></head>
 <body><h1>bench</h1><script>
 addEventListener("load", function () { fetch("/report", { method: "POST", body: "1" }); });
@@ -23,6 +24,6 @@ const server = https.createServer(
     res.end(page);
   });
 server.keepAliveTimeout = 200;
-server.listen(48443, "127.0.0.1", () => process.stdout.write("ready\n"));
+server.listen(port, "127.0.0.1", () => process.stdout.write("ready\n"));
 process.stdin.on("end", () => process.exit(0));
 process.stdin.resume();

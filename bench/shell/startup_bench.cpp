@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr const char* kStartUrl = "https://localhost:48443/app/scada?standalone=1&sv=1.0.0.8";
+// The test build's service origin is on the tests' port.
+const std::string kStartUrl =
+    "https://localhost:" ORVAN_TEST_SERVICE_PORT "/app/scada?standalone=1&sv=1.0.0.8";
 
 std::int64_t now_ms() {
     using namespace std::chrono;
@@ -44,7 +46,8 @@ class ReportService {
             dup2(from_child[1], 1);
             close(to_child[1]);
             close(from_child[0]);
-            execlp("node", "node", ORVAN_BENCH_SERVICE_SCRIPT, ORVAN_TEST_TLS_DIR, nullptr);
+            execlp("node", "node", ORVAN_BENCH_SERVICE_SCRIPT, ORVAN_TEST_TLS_DIR,
+                   ORVAN_TEST_SERVICE_PORT, nullptr);
             _exit(127);
         }
         close(to_child[0]);
@@ -190,7 +193,7 @@ bool have_chromium() {
 // shell-to-Chromium ratios.
 void BM_ShellBesideBareView(benchmark::State& state) {
     if (!service().ready()) {
-        state.SkipWithError("the report service did not start (is port 48443 free?)");
+        state.SkipWithError("the report service did not start (is port " ORVAN_TEST_SERVICE_PORT " free?)");
         return;
     }
     const bool chromium = have_chromium();

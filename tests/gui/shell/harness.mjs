@@ -8,7 +8,12 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { once } from "node:events";
 
-export const ORIGIN = "https://localhost:48443";
+// The test build's service origin is on this port (a build setting).
+const PORT = Number(process.env.ORVAN_TEST_SERVICE_PORT);
+if (!Number.isInteger(PORT) || PORT <= 0) {
+  throw new Error("ORVAN_TEST_SERVICE_PORT is not set to the test build's service port");
+}
+export const ORIGIN = `https://localhost:${PORT}`;
 export const START_URL = `${ORIGIN}/app/scada?standalone=1&sv=1.0.0.8`;
 export const PROGRAM = process.env.ORVAN_SHELL_PROGRAM;
 const TLS_DIR = process.env.ORVAN_TEST_TLS_DIR;
@@ -52,7 +57,7 @@ async function listenWhenFree(server, host, timeoutMs = 60000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     try {
-      server.listen(48443, host);
+      server.listen(PORT, host);
       await once(server, "listening");
       return;
     } catch (e) {
@@ -62,7 +67,7 @@ async function listenWhenFree(server, host, timeoutMs = 60000) {
   }
 }
 
-// A local HTTPS service on 127.0.0.1:48443 (and ::1 when the machine has it).
+// A local HTTPS service on 127.0.0.1 at the test port (and ::1 when the machine has it).
 // `route(req)` returns {status, type, body} or undefined for the default.
 export class Service {
   constructor(route = () => undefined) {

@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "gui_harness.hpp"
-#include "shell_app.hpp"
 #include "page_server.hpp"
+#include "shell_app.hpp"
 #include "support/build_settings.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ constexpr const char* kProbeScript = R"JS(
   const known = {
     ready: ['orvan_app_ready', {}],
     ready_keys: ['orvan_app_ready',
-                 {window: 'main', label: 'main', url: 'https://localhost:48443/'}],
+                 {window: 'main', label: 'main', url: location.origin + '/'}],
     ready_bytes: ['orvan_app_ready', new Uint8Array([1, 2, 3])],
     gate_open: ['orvan_gate_open', {}],
     gate_show: ['orvan_gate_show', {}],

@@ -14,14 +14,20 @@
 #include "shared_signin/signout.hpp"
 #include "shared_signin/startup.hpp"
 #include "stderr_capture.hpp"
+#include "support/build_settings.hpp"
 
 namespace orvan::shared_signin {
 namespace {
 
+// The test build's service origin, whatever port the build gave it.
+std::string origin() {
+    return std::string(support::build_settings::service_origin());
+}
+
 using namespace std::chrono_literals;
 using testing::StderrCapture;
 
-const std::string kStart = "https://localhost:48443/app/scada?standalone=1&sv=1.0.0.8";
+const std::string kStart = origin() + "/app/scada?standalone=1&sv=1.0.0.8";
 constexpr std::int64_t kMarker = 500;
 
 class LockedVault : public testing::SigninFlow {

@@ -5,15 +5,21 @@
 #include "shared_signin/last_signed_out.hpp"
 #include "shared_signin/startup.hpp"
 #include "stderr_capture.hpp"
+#include "support/build_settings.hpp"
 
 namespace orvan::shared_signin {
 namespace {
+
+// The test build's service origin, whatever port the build gave it.
+std::string origin() {
+    return std::string(support::build_settings::service_origin());
+}
 
 using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::StderrCapture;
 
-const std::string kStart = "https://localhost:48443/app/scada?standalone=1&sv=1.0.0.8";
+const std::string kStart = origin() + "/app/scada?standalone=1&sv=1.0.0.8";
 const char* kRefreshReply = R"({"token":"new-access","refreshToken":"rotated-refresh-token-01"})";
 const char* kTicket = R"({"ticket":"one+time/ticket=0123456789"})";
 
@@ -36,9 +42,9 @@ TEST_F(StartUp, ASharedSessionIsRotatedAndHandedOff) {
     service().reply("/api/auth/refresh", 200, kRefreshReply);
     service().reply("/api/sso/ticket", 200, kTicket);
     const auto [page, log] = start();
-    EXPECT_EQ(page,
-              "https://localhost:48443/api/sso/session?ticket=one%2Btime%2Fticket%3D0123456789"
-              "&next=%2Fapp%2Fscada%3Fstandalone%3D1%26sv%3D1.0.0.8");
+    EXPECT_EQ(page, origin() +
+                        "/api/sso/session?ticket=one%2Btime%2Fticket%3D0123456789"
+                        "&next=%2Fapp%2Fscada%3Fstandalone%3D1%26sv%3D1.0.0.8");
     EXPECT_EQ(log, "[orvan-signin] start: shared session \u2192 ticket hand-off\n");
     EXPECT_EQ(LAST_SIGNED_OUT_AT.load(), 1234);
     const auto refreshes = service().requests_to("/api/auth/refresh");

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "shared_signin/handoff.hpp"
+#include "support/build_settings.hpp"
 
 namespace orvan::shared_signin {
 namespace {
+
+// The test build's service origin, whatever port the build gave it.
+std::string origin() {
+    return std::string(support::build_settings::service_origin());
+}
 
 TEST(SafeNextPath, StaysOnTheServiceOrigin) {
     const struct {
@@ -51,8 +57,9 @@ TEST(SessionUrl, IsBuiltOnTheServiceOrigin) {
     EXPECT_EQ(
         session_url("t+/=0123456789abcdef",
                     safe_next_path("https://other.example/app/scada?standalone=1&sv=1.0.0.8")),
-        "https://localhost:48443/api/sso/session?ticket=t%2B%2F%3D0123456789abcdef"
-        "&next=%2Fapp%2Fscada%3Fstandalone%3D1%26sv%3D1.0.0.8");
+        origin() +
+            "/api/sso/session?ticket=t%2B%2F%3D0123456789abcdef"
+            "&next=%2Fapp%2Fscada%3Fstandalone%3D1%26sv%3D1.0.0.8");
 }
 
 }  // namespace
