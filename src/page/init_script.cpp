@@ -1,6 +1,6 @@
 #include "page/init_script.hpp"
 
-#include "main/js_literal.hpp"
+#include "page/js_literal.hpp"
 #include "shell_page_files.hpp"
 #include "support/build_settings.hpp"
 

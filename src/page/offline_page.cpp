@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "main/js_literal.hpp"
+#include "page/js_literal.hpp"
 #include "page/html_escape.hpp"
 #include "shell_page_files.hpp"
 

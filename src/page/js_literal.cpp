@@ -1,4 +1,4 @@
-#include "main/js_literal.hpp"
+#include "page/js_literal.hpp"
 
 #include <unicode/uchar.h>
 
