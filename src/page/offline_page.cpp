@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "page/js_literal.hpp"
 #include "page/html_escape.hpp"
+#include "page/js_literal.hpp"
 #include "shell_page_files.hpp"
 
 namespace orvan {
