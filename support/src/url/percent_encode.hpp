@@ -7,6 +7,26 @@
 
 namespace support::url_detail {
 
+// The index of the first byte of `text` from `from` on whose entry in
+// `table` is not zero, or text.size(). While none is, eight bytes are passed
+// over at once: their entries ORed together are zero.
+template <class Entry>
+inline std::size_t first_with_entry(const std::array<Entry, 256>& table, std::string_view text,
+                                    std::size_t from) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        if ((table[p[i]] | table[p[i + 1]] | table[p[i + 2]] | table[p[i + 3]] | table[p[i + 4]] |
+             table[p[i + 5]] | table[p[i + 6]] | table[p[i + 7]]) != 0) {
+            break;
+        }
+    }
+    while (i < text.size() && table[p[i]] == Entry{}) {
+        ++i;
+    }
+    return i;
+}
+
 // A set of bytes, kept as a table so that a lookup is one load.
 class ByteSet {
   public:
@@ -31,21 +51,9 @@ class ByteSet {
     }
     constexpr bool contains(unsigned char b) const { return members_[b]; }
     // The index of the first byte of `text` from `from` on that is in the
-    // set, or text.size(). Eight bytes at a time while none of them is.
+    // set, or text.size().
     std::size_t find_first_in(std::string_view text, std::size_t from) const {
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        std::size_t i = from;
-        for (; i + 8 <= text.size(); i += 8) {
-            if ((members_[p[i]] | members_[p[i + 1]] | members_[p[i + 2]] | members_[p[i + 3]] |
-                 members_[p[i + 4]] | members_[p[i + 5]] | members_[p[i + 6]] |
-                 members_[p[i + 7]]) != 0) {
-                break;
-            }
-        }
-        while (i < text.size() && !members_[p[i]]) {
-            ++i;
-        }
-        return i;
+        return first_with_entry(members_, text, from);
     }
 
   protected:
@@ -118,23 +126,10 @@ class RunTable {
     }
     constexpr Action operator[](unsigned char b) const { return actions_[b]; }
     // The index of the first byte of `text` from `from` on that is not
-    // simply copied, or text.size(). Copying is action 0, so eight bytes
-    // whose actions OR to 0 are passed over at once.
+    // simply copied (copying is action 0), or text.size().
     std::size_t skip_copies(std::string_view text, std::size_t from) const {
         static_assert(kCopy == 0);
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        std::size_t i = from;
-        for (; i + 8 <= text.size(); i += 8) {
-            if ((actions_[p[i]] | actions_[p[i + 1]] | actions_[p[i + 2]] | actions_[p[i + 3]] |
-                 actions_[p[i + 4]] | actions_[p[i + 5]] | actions_[p[i + 6]] |
-                 actions_[p[i + 7]]) != 0) {
-                break;
-            }
-        }
-        while (i < text.size() && actions_[p[i]] == kCopy) {
-            ++i;
-        }
-        return i;
+        return first_with_entry(actions_, text, from);
     }
 
   private:
