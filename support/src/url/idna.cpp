@@ -228,13 +228,19 @@ std::optional<bool> uts46_to_ascii_utf16(std::string_view domain, std::string& o
     if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
         return false;
     }
+    // Back to UTF-8; a surrogate without its other half becomes U+FFFD, as
+    // ICU's own conversion makes it.
+    const auto is_low = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
     for (int32_t i = 0; i < written; ++i) {
         const char16_t unit = result[static_cast<std::size_t>(i)];
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));
-        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < written) {
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < written &&
+                   is_low(result[static_cast<std::size_t>(i) + 1])) {
             const char16_t low = result[static_cast<std::size_t>(++i)];
             text::append_utf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            text::append_utf8(out, text::kReplacementCharacter);
         } else {
             text::append_utf8(out, unit);
         }
