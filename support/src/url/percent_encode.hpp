@@ -16,8 +16,9 @@ inline std::size_t first_with_entry(const std::array<Entry, 256>& table, std::st
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = from;
     for (; i + 8 <= text.size(); i += 8) {
-        if ((table[p[i]] | table[p[i + 1]] | table[p[i + 2]] | table[p[i + 3]] | table[p[i + 4]] |
-             table[p[i + 5]] | table[p[i + 6]] | table[p[i + 7]]) != 0) {
+        const auto entry = [&](std::size_t k) { return static_cast<unsigned>(table[p[i + k]]); };
+        if ((entry(0) | entry(1) | entry(2) | entry(3) | entry(4) | entry(5) | entry(6) |
+             entry(7)) != 0) {
             break;
         }
     }
