@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "updates/update_elf_sections.hpp"
+#include "updates/update_file_range.hpp"
 
 namespace orvan {
 namespace {
@@ -37,18 +39,11 @@ Found find_section(const std::vector<ElfSection>& sections, std::string_view nam
 }
 
 std::optional<std::string> read_text(int fd, ByteRange range) {
-    std::string bytes(static_cast<std::size_t>(range.size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(range.offset + done));
-        if (n <= 0) {
-            return std::nullopt;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    std::optional<std::string> bytes = read_range(fd, range);
     // Armored text holds no zero byte: the first one starts the padding.
-    bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
+    if (bytes) {
+        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+    }
     return bytes;
 }
 

@@ -4,14 +4,9 @@
 #include <vector>
 
 #include "support/expected.hpp"
+#include "updates/update_file_range.hpp"
 
 namespace orvan {
-
-// A stretch of a file.
-struct ByteRange {
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-};
 
 // Where the origin signature of a signed Debian package and what it signs
 // lie: the package's "_gpgorigin" member holds a detached OpenPGP signature

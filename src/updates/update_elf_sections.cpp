@@ -17,19 +17,6 @@ constexpr std::uint64_t kNameTableMax = 1 << 20;
 
 constexpr const char* kNotElf = "not an ELF file";
 
-bool read_exactly(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reads the fields of headers in the file's own class and byte order.
 class FieldReader {
   public:

@@ -16,6 +16,7 @@
 
 #include "support/env.hpp"
 #include "support/text/ascii.hpp"
+#include "updates/update_file_range.hpp"
 #include "updates/update_folder.hpp"
 
 namespace orvan {
@@ -187,20 +188,6 @@ ssize_t read_signed(void* handle, void* buffer, size_t size) {
         return n;
     }
     return 0;
-}
-
-std::optional<std::string> read_range(int fd, ByteRange range) {
-    std::string bytes(static_cast<std::size_t>(range.size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(range.offset + done));
-        if (n <= 0) {
-            return std::nullopt;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return bytes;
 }
 
 bool signed_by_accepted_key(gpgme_verify_result_t result, const std::set<std::string>& accepted) {
