@@ -59,16 +59,26 @@ bool is_plain_in_html_script(char32_t cp) {
     }
 }
 
-}  // namespace
-
-std::string js_string_literal(std::string_view text) {
+// The text between double quotes, each code point (an ill-formed sequence
+// reads as U+FFFD) written by `write`, which also sees the text after it.
+template <class Write>
+std::string quoted(std::string_view text, Write write) {
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
     for (std::size_t at = 0; at < text.size();) {
         const support::text::Utf8Sequence sequence = support::text::decode_utf8_at(text, at);
         at += sequence.length;
-        const char32_t cp = sequence.code_point;
+        write(out, sequence.code_point, text.substr(at));
+    }
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace
+
+std::string js_string_literal(std::string_view text) {
+    return quoted(text, [](std::string& out, char32_t cp, std::string_view rest) {
         switch (cp) {
             case U'\\':
                 out += "\\\\";
@@ -78,7 +88,7 @@ std::string js_string_literal(std::string_view text) {
                 break;
             case U'\0':
                 // "\0" before a digit would read as a legacy octal escape.
-                if (at < text.size() && support::text::is_ascii_digit(text[at])) {
+                if (!rest.empty() && support::text::is_ascii_digit(rest.front())) {
                     append_braced_escape(out, cp);
                 } else {
                     out += "\\0";
@@ -100,19 +110,11 @@ std::string js_string_literal(std::string_view text) {
                     append_braced_escape(out, cp);
                 }
         }
-    }
-    out.push_back('"');
-    return out;
+    });
 }
 
 std::string js_literal_for_html_script(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (std::size_t at = 0; at < text.size();) {
-        const support::text::Utf8Sequence sequence = support::text::decode_utf8_at(text, at);
-        at += sequence.length;
-        const char32_t cp = sequence.code_point;
+    return quoted(text, [](std::string& out, char32_t cp, std::string_view) {
         if (is_plain_in_html_script(cp)) {
             out.push_back(static_cast<char>(cp));
         } else if (cp < 0x10000) {
@@ -122,9 +124,7 @@ std::string js_literal_for_html_script(std::string_view text) {
             append_utf16_escape(out, 0xD800 + static_cast<unsigned>(offset >> 10));
             append_utf16_escape(out, 0xDC00 + static_cast<unsigned>(offset & 0x3FF));
         }
-    }
-    out.push_back('"');
-    return out;
+    });
 }
 
 }  // namespace orvan
