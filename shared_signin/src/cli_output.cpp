@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "support/fd_io.hpp"
+
 namespace orvan::shared_signin {
 namespace {
 
@@ -34,18 +36,7 @@ void prepare_cli_streams() {
 bool write_cli_line(int fd, std::string_view line) {
     std::string bytes(line);
     bytes.push_back('\n');
-    std::string_view left = bytes;
-    while (!left.empty()) {
-        const ssize_t n = ::write(fd, left.data(), left.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        left.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return support::write_all(fd, bytes);
 }
 
 }  // namespace orvan::shared_signin

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
+
+#include "support/fd_io.hpp"
 
 namespace orvan::shared_signin {
 
@@ -12,17 +13,7 @@ void log_signin(std::string_view message) {
     line.reserve(message.size() + 16);
     line.append("[orvan-signin] ").append(message).push_back('\n');
     // One write call keeps the line whole among concurrent writers.
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    (void)support::write_all(STDERR_FILENO, line);
 }
 
 }  // namespace orvan::shared_signin

@@ -12,6 +12,7 @@
 
 #include "shared_signin/directory.hpp"
 #include "shared_signin/record.hpp"
+#include "support/fd_io.hpp"
 #include "support/text/utf8.hpp"
 #include "support/text/white_space.hpp"
 
@@ -58,20 +59,6 @@ std::optional<std::string> read_marker_text(int dir_fd) {
     return text;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::int64_t read_marker_at(int dir_fd);
 
 // Writes `text` to the side file, makes it durable, then renames it over the
@@ -85,7 +72,7 @@ bool replace_marker(int dir_fd, const std::string& text) {
     if (fd < 0) {
         return false;
     }
-    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+    const bool written = support::write_all(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed ||
         ::renameat(dir_fd, kSignedOutAtNext, dir_fd, kSignedOutAtName) != 0) {

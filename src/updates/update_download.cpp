@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/fd_io.hpp"
 #include "updates/update_base64.hpp"
 #include "updates/update_name.hpp"
 #include "vitrine/process.hpp"
@@ -45,16 +46,9 @@ support::Expected<void> append_to_file(const fs::path& path,
     if (!file) {
         return os_error(errno);
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return os_error(errno);
-        }
-        written += static_cast<std::size_t>(n);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!support::write_all(file.get(), text)) {
+        return os_error(errno);
     }
     return {};
 }
