@@ -97,9 +97,8 @@ std::optional<std::string> run_node(const char* script, const std::vector<Addres
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<std::string> words{URL_BENCH_NODE, script};
+    std::vector<std::string> words{URL_BENCH_NODE, script, list.path()};
     words.insert(words.end(), extra.begin(), extra.end());
-    words.insert(words.end() - static_cast<std::ptrdiff_t>(extra.size()), list.path());
     std::vector<char*> args;
     for (auto& w : words) {
         args.push_back(w.data());
